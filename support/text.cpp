@@ -1,0 +1,32 @@
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool blank(char c) { return static_cast<signed char>(c) < 33; }
+
+} // namespace
+
+std::string trimRight(std::string_view text)
+{
+    auto end = text.size();
+    while (end > 0 && blank(text[end - 1]))
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+bool isBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), blank); }
+
+std::string withSeparator(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string twoDigits(int value)
+{
+    std::string s = std::to_string(value);
+    return s.size() < 2 ? "0" + s : s;
+}

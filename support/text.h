@@ -1,0 +1,22 @@
+#pragma once
+// Text helpers shared by the tables, the dialogs and the bulletin writer.
+// Texts are std::string holding CP437 bytes; concatenation, appending, the
+// character at an index and the length are std::string's own.
+//
+// Blanks follow the DOS program's rule: a character's code is read as a
+// signed 8-bit number, and anything below 33 is blank. So control
+// characters, spaces and every code from 128 to 255 count as blanks.
+#include <string>
+#include <string_view>
+
+// The text without its trailing blanks; a text of blanks only becomes empty.
+std::string trimRight(std::string_view text);
+
+// True when no character is above blank; an empty text is blank.
+bool isBlank(std::string_view text);
+
+// The path with the separator '/' appended, unless it already ends with one.
+std::string withSeparator(std::string path);
+
+// The number in decimal, with a leading zero when it has one digit.
+std::string twoDigits(int value);
