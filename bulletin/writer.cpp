@@ -1,0 +1,145 @@
+#include "bulletin/writer.h"
+
+#include "bulletin/textpieces.h"
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+} // namespace
+
+BulletinFileNames bulletinFileNames(const ConferenceRecord& conference, int16_t colorCodes)
+{
+    const std::string path = withSeparator(trimRight(conference.newsPath.str()));
+    BulletinFileNames names{trimRight(path + conference.asciiName.str()), trimRight(path + conference.ansiName.str())};
+    if (colorCodes == ccWildcat)
+        names.ascii += ".BBS";
+    return names;
+}
+
+SignOff signOffFor(const ConferenceRecord& conference, const BbsOptions& options, std::string_view lead)
+{
+    const std::string host = conference.hostName.str();
+    const std::string sysop = options.sysopName.str();
+    if (isBlank(host) || equalIgnoringCase(host, sysop))
+        return {std::string(lead) + "Sysop, ", sysop};
+    return {std::string(lead) + "Host, ", host};
+}
+
+BulletinWriter::BulletinWriter(const ConferenceRecord& conference, const BbsOptions& options,
+                               std::string_view signOffLead)
+    : bbsName(options.bbsName.str()), options_(options)
+{
+    const BulletinFileNames names = bulletinFileNames(conference, options.colorCodes);
+    if (options.colorCodes >= ccAnsi) {
+        plainFile_.open(names.ascii);
+        colourFile_.open(names.ansi);
+    } else {
+        colourFile_.open(names.ascii);
+    }
+    colourFile_.useCodes(options.colorCodes, options.newsColors);
+    SignOff signOff = signOffFor(conference, options, signOffLead);
+    signOffPrefix = std::move(signOff.prefix);
+    signOffName = std::move(signOff.name);
+}
+
+void BulletinWriter::write(const NewsItemRecord& item)
+{
+    if (options_.colorCodes >= ccAnsi)
+        writeItemDual(item);
+    else
+        writeItem(item);
+}
+
+void BulletinWriter::writeFramed(const NewsItemRecord& item, bool dual, std::span<const Part> parts)
+{
+    openItem();
+    for (Part part : parts)
+        writePart(part, item, dual);
+    closeItem();
+}
+
+void BulletinWriter::openItem()
+{
+    if (options_.colorCodes == ccPCBoard)
+        colourFile_ << "@X00";
+    if (uses(uoClearCode))
+        writeClearCode();
+}
+
+void BulletinWriter::closeItem()
+{
+    if (uses(uoMoreCodes))
+        writeMoreCode();
+    writeEndCode();
+}
+
+void BulletinWriter::writePart(Part part, const NewsItemRecord& item, bool dual)
+{
+    switch (part) {
+    case Part::signOff:
+        if (!uses(uoSysopName))
+            return;
+        if (dual)
+            signOffPlain();
+        signOffColour();
+        return;
+    case Part::dateBlock:
+        if (dual)
+            dateBlockPlain(item);
+        dateBlockColour(item);
+        return;
+    case Part::bbsLine:
+        if (!uses(uoBbsName))
+            return;
+        if (dual)
+            bbsLinePlain();
+        bbsLineColour();
+        return;
+    case Part::title:
+        if (dual)
+            titlePlain(item);
+        titleColour(item);
+        return;
+    case Part::text:
+        if (dual)
+            textPlain(item);
+        textColour(item);
+        return;
+    case Part::separator:
+        if (dual)
+            separatorPlain();
+        separatorColour();
+        return;
+    }
+}
+
+void BulletinWriter::writeClearCode() { writeCodeLine(options_.clearCode.str()); }
+
+void BulletinWriter::writeMoreCode() { writeCodeLine(options_.moreCode.str()); }
+
+void BulletinWriter::writeCodeLine(std::string_view code)
+{
+    if (isBlank(code))
+        return;
+    colourFile_ << code;
+    colourFile_.lineEnd();
+}
+
+void BulletinWriter::writeIndentedText(BulletinFile& out, const NewsItemRecord& item)
+{
+    out.colour(ncNewsText);
+    forEachTextPiece(item, [&out](std::string_view piece) {
+        out << "      " << piece;
+        out.lineEnd();
+    });
+}

@@ -1,0 +1,260 @@
+// The writer core: file names, sign-off texts, colour codes, the item
+// frame, the text pieces and the files themselves.
+#include "bulletin/colourcodes.h"
+#include "bulletin/textpieces.h"
+#include "fixture.h"
+#include "golden.h"
+
+#include "common/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::string newsFile(const std::string& name) { return std::string(newsDir) + "/" + name; }
+
+std::vector<std::string> piecesOf(const std::string& text)
+{
+    NewsItemRecord item;
+    item.newsText.setPadded(text);
+    std::vector<std::string> pieces;
+    forEachTextPiece(item, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    return pieces;
+}
+
+// Simple Format with nothing optional: the frame and the bare item.
+NewsItemRecord bareItem(const std::string& title)
+{
+    NewsItemRecord item;
+    item.conference = 5;
+    item.title.set(title);
+    item.newsText.setPadded("A\r\n");
+    return item;
+}
+
+BbsOptions bareOptions(int16_t colorCodes)
+{
+    BbsOptions options = fixtureOptions(colorCodes);
+    options.useOptions = 0;
+    options.clearCode.set("");
+    options.moreCode.set("");
+    return options;
+}
+
+} // namespace
+
+TEST(ColourCodes, SpelledPerCodeSet)
+{
+    struct Case {
+        int16_t colorCodes;
+        uint8_t attribute;
+        std::string code;
+    };
+    const std::vector<Case> cases{
+        {ccPCBoard, 0x07, "@X07"},
+        {ccPCBoard, 0x1F, "@X1F"},
+        {ccPCBoard, 0x00, "@X00"},
+        {ccWildcat, 0x1F, "@1F@"},
+        {ccWildcat, 0xAB, "@AB@"},
+        {ccAnsi, 0x07, "\x1b[0;37;40m"},
+        {ccAnsi, 0x1F, "\x1b[0;1;37;44m"},
+        {ccAnsi, 0x8C, "\x1b[0;1;5;31;40m"},
+        {ccAnsi, 0x08, "\x1b[0;37;40m"}, // dark grey: white, not bright
+        {ccAnsi, 0x09, "\x1b[0;1;34;40m"},
+        {ccAnsi, 0x70, "\x1b[0;30;47m"},
+        {ccAnsi, 0x63, "\x1b[0;36;43m"},
+        {ccAnsi, 0xF5, "\x1b[0;5;35;47m"},
+        {3, 0x1F, ""},
+        {-1, 0x1F, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("code set " + std::to_string(c.colorCodes) + ", attribute " + std::to_string(c.attribute));
+        EXPECT_EQ(showBytes(colourCode(c.colorCodes, c.attribute)), showBytes(c.code));
+    }
+    EXPECT_EQ(endCode(ccPCBoard), "@XFF");
+    EXPECT_EQ(endCode(ccWildcat), "");
+    EXPECT_EQ(endCode(ccAnsi), "\x1b[0m");
+    EXPECT_EQ(endCode(3), "");
+}
+
+TEST(BulletinFileNames, PathTrimmedAndSeparated)
+{
+    struct Case {
+        std::string path, ascii, ansi;
+        int16_t colorCodes;
+        std::string expectedAscii, expectedAnsi;
+    };
+    const std::vector<Case> cases{
+        {"/BBS/NEWS", "NEWS1", "NEWS1G", ccAnsi, "/BBS/NEWS/NEWS1", "/BBS/NEWS/NEWS1G"},
+        {"/BBS/NEWS/", "NEWS1", "NEWS1G", ccAnsi, "/BBS/NEWS/NEWS1", "/BBS/NEWS/NEWS1G"},
+        {"/BBS/NEWS \t\xFF\x80", "NEWS1", "NEWS1G", ccPCBoard, "/BBS/NEWS/NEWS1", "/BBS/NEWS/NEWS1G"},
+        {"/BBS/NEWS", "NEWS1  ", "NEWS1G\x01", ccPCBoard, "/BBS/NEWS/NEWS1", "/BBS/NEWS/NEWS1G"},
+        {"/BBS/NEWS", "NEWS1", "NEWS1G", ccWildcat, "/BBS/NEWS/NEWS1.BBS", "/BBS/NEWS/NEWS1G"},
+        {"/BBS/NEWS", "NEWS1 ", "", ccWildcat, "/BBS/NEWS/NEWS1.BBS", "/BBS/NEWS/"},
+        // 64 characters of path and an 8-character name: longer than the
+        // DOS program's 64-byte name buffers, kept whole.
+        {"/" + std::string(63, 'P'), "ABCDEFGH", "X", ccPCBoard, "/" + std::string(63, 'P') + "/ABCDEFGH",
+         "/" + std::string(63, 'P') + "/X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showBytes(c.path) + " + " + showBytes(c.ascii) + " / " + showBytes(c.ansi));
+        ConferenceRecord conference;
+        conference.newsPath.set(c.path);
+        conference.asciiName.set(c.ascii);
+        conference.ansiName.set(c.ansi);
+        const BulletinFileNames names = bulletinFileNames(conference, c.colorCodes);
+        EXPECT_EQ(names.ascii, c.expectedAscii);
+        EXPECT_EQ(names.ansi, c.expectedAnsi);
+    }
+}
+
+TEST(SignOff, SysopUnlessAnotherHost)
+{
+    struct Case {
+        std::string lead, host, sysop, prefix, name;
+    };
+    const std::string brought = "Brought to you by your ";
+    const std::string issued = "Issued by: Your ";
+    const std::vector<Case> cases{
+        {brought, "", "John Smith", brought + "Sysop, ", "John Smith"},
+        {brought, "  \t", "John Smith", brought + "Sysop, ", "John Smith"},
+        {issued, "JOHN smith", "John Smith", issued + "Sysop, ", "John Smith"},
+        {issued, "Jane Doe", "John Smith", issued + "Host, ", "Jane Doe"},
+        {brought, "Jane Doe", "", brought + "Host, ", "Jane Doe"},
+        {brought, "", "", brought + "Sysop, ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("host '" + c.host + "', sysop '" + c.sysop + "'");
+        ConferenceRecord conference;
+        conference.hostName.set(c.host);
+        BbsOptions options;
+        options.sysopName.set(c.sysop);
+        const SignOff signOff = signOffFor(conference, options, c.lead);
+        EXPECT_EQ(signOff.prefix, c.prefix);
+        EXPECT_EQ(signOff.name, c.name);
+    }
+    EXPECT_EQ((brought + "Sysop, ").size(), 30u);
+}
+
+TEST(TextPieces, CutAtLineFeedsAnd69Characters)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const std::vector<Case> cases{
+        {"", {}},
+        {"A\n\nB\n", {"A", "B"}},
+        {"A\r\n\r\nB\r\n", {"A ", " ", "B "}},
+        {"\nA", {"A"}},
+        {"A\r\rB\n", {"A \rB"}},
+        {std::string("AB\0CD\nE\n", 8), {"AB", "E"}},
+        {std::string(70, 'x') + "\n", {std::string(69, 'x'), "x"}},
+        {std::string(69, 'x') + "\nB\n", {std::string(69, 'x'), "B"}},
+        {std::string(3309, '\n') + "Z", {"Z"}},
+        {"Top\n" + std::string(3300, '\n') + "Bottom", {"Top", "Bottom"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showBytes(c.text.substr(0, 80)));
+        EXPECT_EQ(piecesOf(c.text), c.pieces);
+    }
+}
+
+TEST(TextPieces, FullFieldWithoutLineFeedEndsInItsLastPiece)
+{
+    const auto pieces = piecesOf(std::string(3310, 'x'));
+    ASSERT_EQ(pieces.size(), 48u); // 47 × 69 + 67
+    EXPECT_EQ(pieces.front(), std::string(69, 'x'));
+    EXPECT_EQ(pieces.back(), std::string(67, 'x'));
+}
+
+TEST(ItemFrame, PCBoardCodesFrameEachItemWithoutLineEnd)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    writeItems(fixtureConference(layoutSimple), bareOptions(ccPCBoard), {bareItem("T"), bareItem("U")});
+    const std::string item = "@X00@X02Subject:  @X0E{title}\\r\\n\\r\\n@X07      A \\r\\n@X02={59}\\r\\n@XFF@XFF";
+    const std::string expected =
+        expandGolden(item, {{"title", "T"}}) + expandGolden(item, {{"title", "U"}});
+    EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1")), expected));
+}
+
+TEST(ItemFrame, ClearAndMoreCodesOnLinesOfTheirOwn)
+{
+    struct Case {
+        const char* clear;
+        const char* more;
+        uint16_t useOptions;
+        std::string expected;
+    };
+    const std::string body = "@X02Subject:  @X0ET\r\n\r\n@X07      A \r\n@X02" + std::string(59, '=') + "\r\n@XFF";
+    const std::vector<Case> cases{
+        {"@CLS@", "@MORE@", uoClearCode | uoMoreCodes, "@X00@CLS@\r\n" + body + "@MORE@\r\n@XFF"},
+        {"@CLS@", "@MORE@", uoClearCode, "@X00@CLS@\r\n" + body + "@XFF"},
+        {"@CLS@", "@MORE@", 0, "@X00" + body + "@XFF"},
+        {"   ", "", uoClearCode | uoMoreCodes, "@X00" + body + "@XFF"},
+        {"\x01\xFF", "\t \x80", uoClearCode | uoMoreCodes, "@X00" + body + "@XFF"},
+        {" @CLS@ ", " x", uoClearCode | uoMoreCodes, "@X00 @CLS@ \r\n" + body + " x\r\n@XFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(showBytes(c.clear) + " / " + showBytes(c.more) + " / " + std::to_string(c.useOptions));
+        TempDir dir;
+        std::filesystem::create_directory(newsDir);
+        BbsOptions options = bareOptions(ccPCBoard);
+        options.clearCode.set(c.clear);
+        options.moreCode.set(c.more);
+        options.useOptions = c.useOptions;
+        writeItems(fixtureConference(layoutSimple), options, {bareItem("T")});
+        EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1")), c.expected));
+    }
+}
+
+TEST(ItemFrame, AnsiCodesOnlyInTheAnsiFile)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    BbsOptions options = bareOptions(ccAnsi);
+    options.clearCode.set("@CLS@");
+    options.moreCode.set("@MORE@");
+    options.useOptions = uoClearCode | uoMoreCodes;
+    writeItems(fixtureConference(layoutSimple), options, {bareItem("T"), bareItem("U")});
+
+    const std::string plain = "Subject:  {title}\\r\\n\\r\\n      A \\r\\n={59}\\r\\n";
+    EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1")),
+                          expandGolden(plain, {{"title", "T"}}) + expandGolden(plain, {{"title", "U"}})));
+    const std::string ansi = "@CLS@\\r\\n\\e[0;32;40mSubject:  \\e[0;1;33;40m{title}\\r\\n\\r\\n"
+                             "\\e[0;37;40m      A \\r\\n\\e[0;32;40m={59}\\r\\n\\e[0m@MORE@\\r\\n\\e[0m";
+    EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1G")),
+                          expandGolden(ansi, {{"title", "T"}}) + expandGolden(ansi, {{"title", "U"}})));
+}
+
+TEST(BulletinFiles, CreatedEmptyAndReplacingOldOnes)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    writeFileBytes(newsFile("NEWS1"), std::string(100000, 'z'));
+    writeFileBytes(newsFile("NEWS1G"), "old");
+    writeItems(fixtureConference(layoutHeader), fixtureOptions(ccAnsi), {});
+    EXPECT_TRUE(std::filesystem::exists(newsFile("NEWS1")));
+    EXPECT_EQ(readFileBytes(newsFile("NEWS1")), "");
+    EXPECT_EQ(readFileBytes(newsFile("NEWS1G")), "");
+}
+
+TEST(BulletinFiles, OneThatCannotBeCreatedIsPassedOver)
+{
+    TempDir dir;
+    std::filesystem::create_directories(newsFile("NEWS1G")); // a folder where the ANSI file would go
+    writeItems(fixtureConference(layoutSimple), bareOptions(ccAnsi), {bareItem("T")});
+    EXPECT_TRUE(std::filesystem::is_directory(newsFile("NEWS1G")));
+    EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1")),
+                          expandGolden("Subject:  T\\r\\n\\r\\n      A \\r\\n={59}\\r\\n", {})));
+
+    // No news folder at all: nothing written, nothing reported.
+    ConferenceRecord missing = fixtureConference(layoutPrinterPaper);
+    missing.newsPath.set("NOWHERE");
+    writeItems(missing, fixtureOptions(ccAnsi), fixtureItems());
+    EXPECT_FALSE(std::filesystem::exists("NOWHERE"));
+}
