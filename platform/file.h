@@ -1,0 +1,51 @@
+#pragma once
+// An operating-system file behind a small RAII handle: reads and writes at
+// an explicit offset, so callers never share a file position, and a close
+// that reports its error. Files are created with owner read and write
+// permission.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class File {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // An existing file; not open (isOpen() false) when that fails.
+    static File open(const std::string& path, Access access = Access::ReadWrite);
+    // A new empty file for reading and writing, replacing one of that name.
+    static File create(const std::string& path);
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Bytes moved (fewer only at the end of the file), or -1 on an error or
+    // a negative offset.
+    int64_t readAt(int64_t offset, void* buffer, size_t length) const;
+    int64_t writeAt(int64_t offset, const void* buffer, size_t length);
+
+    // Current length in bytes, or -1.
+    int64_t size() const;
+
+    // 0, or -1 when the operating system reports an error; the handle is
+    // closed either way.
+    int close();
+
+private:
+    explicit File(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+bool fileExists(const std::string& path);
+// true when the file is gone afterwards.
+bool removeFile(const std::string& path);
+
+} // namespace platform
