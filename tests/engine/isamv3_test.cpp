@@ -1,0 +1,425 @@
+#include "engine/isamv3.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/btreev33.h"
+#include "engine/error.h"
+#include "engine/flen3.h"
+#include "enginetest.h"
+#include "platform/file.h"
+
+namespace {
+
+const KeyDescription kConferenceKey[] = {0, 2, 3, -1};
+const KeyDescription kNewsKey[] = {0, 9, 1, -1};
+// A 9-byte unique text key and a 16-bit key with duplicates at offset 10.
+const KeyDescription kTwoKeys[] = {0, 9, 1, 10, 2, 0x80 | 3, -1};
+
+class Isam : public EngineTest {
+protected:
+    ~Isam() override
+    {
+        if (record)
+            isam_free_record(record);
+        if (table)
+            isam_close(table);
+    }
+
+    void openNews()
+    {
+        ASSERT_EQ(isam_create("CBTEXT", 3412, kNewsKey), 0);
+        openAs("CBTEXT");
+    }
+
+    void openAs(const char* name)
+    {
+        table = isam_open(name, 0x4001);
+        ASSERT_NE(table, nullptr) << eng_error_text();
+        record = isam_alloc_record(table, 0);
+        ASSERT_NE(record, nullptr);
+    }
+
+    // Puts an item key like the news table's: 4-column numbers, then NUL.
+    void key(int conference, int sequence)
+    {
+        std::memset(record, 0, 3412);
+        std::snprintf(record, 10, "%4d%4d", conference, sequence);
+    }
+
+    int add(int conference, int sequence, const std::string& text = "")
+    {
+        key(conference, sequence);
+        std::memcpy(record + 20, text.data(), text.size());
+        return isam_add(table, record);
+    }
+
+    std::string keyRead() const { return std::string(record, 8); }
+
+    IsamTable* table = nullptr;
+    char* record = nullptr;
+};
+
+TEST_F(Isam, CreateWritesTheLayoutAndTheFiles)
+{
+    ASSERT_EQ(isam_create("CRIERBOX", 148, kConferenceKey), 0);
+    EXPECT_EQ(fileShort("CRIERBOX.dt", 58), 152);
+    EXPECT_EQ(fileLong("CRIERBOX.dt", 12), 1274);
+    std::string layout;
+    for (int16_t v : {1, 3, 0, 2, -1, -1})
+        layout += le16(v);
+    EXPECT_EQ(fileSlice("CRIERBOX.dt", 250, 1024), layout + std::string(1024 - layout.size(), '\0'));
+    EXPECT_EQ(fileShort("CRIERBOX.nx", 20), 10);
+    EXPECT_EQ(fileShort("CRIERBOX.nx", 56), 7);
+    EXPECT_EQ(fileShort("CRIERBOX.nx", 52), 2);
+    EXPECT_EQ(fileShort("CRIERBOX.nx", 58), 146);
+
+    ASSERT_EQ(isam_create("CBTEXT", 3412, kNewsKey), 0);
+    EXPECT_EQ(fileShort("CBTEXT.dt", 58), 3416);
+    EXPECT_EQ(fileShort("CBTEXT.nx", 58), 244);
+
+    EXPECT_EQ(isam_create("CBTEXT", 3412, kNewsKey), -1);
+    EXPECT_EQ(eng_errno, 10);
+}
+
+TEST_F(Isam, FurtherKeysGetAnOrderForTheirPageSize)
+{
+    const KeyDescription keys[] = {0, 2, 3, 2, 9, 1, 0, 100, 5, -1};
+    ASSERT_EQ(isam_create("T", 200, keys), 0);
+    EXPECT_EQ(fileShort("T.nx", 56), 7);
+    EXPECT_EQ(fileShort("T.nx", 250 + 56), 12); // a 9-byte key: order 11 still fits 1800 bytes
+    EXPECT_EQ(fileShort("T.nx", 500 + 56), 8);  // a 100-byte key: 108 x 16 + 6 is the last within
+    EXPECT_EQ(bt_set_order(0), 8);              // and the default stays changed
+}
+
+TEST_F(Isam, BadDescriptionsAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<KeyDescription> description;
+        int16_t recordLength;
+        int code, line;
+    };
+    std::vector<KeyDescription> eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven.insert(eleven.end(), {static_cast<KeyDescription>(i), 1, 1});
+    eleven.push_back(-1);
+    const Case cases[] = {
+        {"eleven keys", eleven, 20, 344, 440},
+        {"no key", {-1}, 20, 344, 440},
+        {"continuation first", {0, 2, 0x20 | 1, -1}, 20, 343, 572},
+        {"negative offset", {-2, 2, 1, -1}, 20, 343, 553},
+        {"segment over 100", {0, 101, 1, -1}, 200, 343, 553},
+        {"key longer than the record", {0, 9, 1, -1}, 8, 343, 460},
+        {"segments over 100", {0, 60, 1, 60, 60, 0x20, -1}, 200, 343, 460},
+        {"empty key", {0, 0, 1, -1}, 20, 343, 460},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "B" + std::to_string(i++);
+        EXPECT_EQ(isam_create(name.c_str(), c.recordLength, c.description.data()), -1);
+        EXPECT_EQ(eng_errno, c.code);
+        EXPECT_EQ(eng_errline, c.line);
+        EXPECT_FALSE(platform::fileExists(name + ".dt"));
+    }
+}
+
+TEST_F(Isam, AddingAndReadingCarryTheStamp)
+{
+    openNews();
+    EXPECT_EQ(isam_count(table), 0);
+    ASSERT_EQ(add(1, 1, "first"), 3412);
+    EXPECT_EQ(getLe32s(record - 4), 1);
+    EXPECT_EQ(isam_record_number(table), 1);
+    EXPECT_EQ(isam_status(table), -3);
+    ASSERT_EQ(add(1, 2, "second"), 3412);
+    EXPECT_EQ(getLe32s(record - 4), 2);
+
+    key(1, 1);
+    ASSERT_EQ(isam_find_equal(table, record), 3412);
+    EXPECT_EQ(std::string(record + 20), "first");
+    EXPECT_EQ(getLe32s(record - 4), 1);
+    EXPECT_EQ(isam_count(table), 2);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    EXPECT_EQ(fileSlice("CBTEXT.dt", 1274, 4), le32(1));
+    EXPECT_EQ(fileSlice("CBTEXT.dt", 1274 + 4, 9), std::string("   1   1\0", 9));
+    EXPECT_EQ(fileLong("CBTEXT.dt", 44), 2); // stamp counter
+}
+
+TEST_F(Isam, DuplicateUniqueKeyIsRefusedAndUndone)
+{
+    ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);
+    openAs("T");
+    auto put = [&](const char* text, int16_t number) {
+        std::memset(record, 0, 20);
+        std::strncpy(record, text, 9);
+        putLe16(record + 10, number);
+        return isam_add(table, record);
+    };
+    ASSERT_EQ(put("alpha", 5), 20);
+    ASSERT_EQ(put("beta", 5), 20);
+    EXPECT_EQ(put("ALPHA", 7), 0);
+    EXPECT_EQ(eng_errno, 356);
+    EXPECT_EQ(eng_errline, 1568);
+    EXPECT_EQ(eng_errfunc, 321);
+    EXPECT_EQ(isam_count(table), 2);
+    EXPECT_EQ(put("gamma", 5), 20);
+    EXPECT_EQ(getLe32s(record - 4), 4); // the refused add used up stamp 3
+
+    // An update onto another record's unique key puts the changed key back.
+    std::memset(record, 0, 20);
+    std::strcpy(record, "gamma");
+    ASSERT_EQ(isam_find_equal(table, record), 20);
+    std::strcpy(record, "beta");
+    putLe16(record + 10, int16_t{9});
+    EXPECT_EQ(isam_update(table, record), 0);
+    EXPECT_EQ(eng_errno, 356);
+    std::memset(record, 0, 20);
+    std::strcpy(record, "gamma");
+    ASSERT_EQ(isam_find_equal(table, record), 20);
+    EXPECT_EQ(getLe16s(record + 10), 5);
+    putLe16(record + 10, int16_t{9});
+    EXPECT_EQ(isam_update(table, record), 20);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    openAs("T");
+    EXPECT_EQ(isam_count(table), 3);
+}
+
+TEST_F(Isam, EmptyTable)
+{
+    openNews();
+    EXPECT_EQ(isam_first(table, record), 0);
+    EXPECT_EQ(eng_errno, 238);
+    EXPECT_EQ(isam_status(table), -2);
+    EXPECT_EQ(isam_last(table, record), 0);
+    EXPECT_EQ(isam_status(table), -1);
+    key(1, 1);
+    EXPECT_EQ(isam_find_nearest(table, record), 0);
+    EXPECT_EQ(isam_update(table, record), -1);
+    EXPECT_EQ(eng_errno, 347);
+    EXPECT_EQ(isam_delete(table), -1);
+    EXPECT_EQ(eng_errno, 347);
+}
+
+TEST_F(Isam, WalkStatuses)
+{
+    openNews();
+    ASSERT_EQ(add(1, 2), 3412);
+    ASSERT_EQ(add(1, 3), 3412);
+    ASSERT_EQ(add(1, 1), 3412);
+    struct Step {
+        int (*op)(IsamTable*, char*);
+        std::string key;
+        int status;
+    };
+    const Step steps[] = {
+        {isam_first, "   1   1", -2}, {isam_next, "   1   2", -4}, {isam_next, "   1   3", -4},
+        {isam_next, "   1   3", -1}, {isam_prev, "   1   2", -4}, {isam_prev, "   1   1", -4},
+        {isam_prev, "   1   1", -2}, {isam_last, "   1   3", -1},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(s.op(table, record), 3412);
+        EXPECT_EQ(keyRead(), s.key);
+        EXPECT_EQ(isam_status(table), s.status);
+    }
+}
+
+TEST_F(Isam, FindModes)
+{
+    openNews();
+    for (int s : {10, 20, 30})
+        ASSERT_EQ(add(1, s), 3412);
+    struct Case {
+        int mode, sequence;
+        const char* found; // null: nothing qualifies
+    };
+    const Case cases[] = {
+        {1, 20, "   1  10"}, {1, 25, "   1  20"}, {1, 10, nullptr},   {1, 99, "   1  30"},
+        {2, 20, "   1  30"}, {2, 25, "   1  30"}, {2, 30, nullptr},   {2, 5, "   1  10"},
+        {3, 20, "   1  20"}, {3, 25, "   1  20"}, {3, 5, nullptr},    {3, 99, "   1  30"},
+        {4, 20, "   1  20"}, {4, 25, "   1  30"}, {4, 99, nullptr},   {5, 20, "   1  20"},
+        {5, 25, nullptr},    {7, 25, "   1  30"}, {7, 99, "   1  30"}, {7, 5, "   1  10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " sequence " << c.sequence);
+        key(1, c.sequence);
+        const int n = isam_find(table, record, c.mode);
+        if (!c.found) {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(isam_record_number(table), 0);
+            EXPECT_EQ(isam_status(table), -3);
+            continue;
+        }
+        EXPECT_EQ(n, 3412);
+        EXPECT_EQ(keyRead(), c.found);
+        EXPECT_EQ(isam_status(table), -3);
+    }
+    key(1, 20);
+    EXPECT_EQ(isam_find(table, record, 8), -1);
+    EXPECT_EQ(eng_errno, 20);
+    EXPECT_EQ(eng_errline, 1912);
+}
+
+TEST_F(Isam, FindWithoutReadingOnlyPositions)
+{
+    openNews();
+    for (int s : {10, 20, 30})
+        ASSERT_EQ(add(1, s), 3412);
+    key(1, 20);
+    std::memcpy(record + 20, "untouched", 9);
+    ASSERT_EQ(isam_find(table, record, 5 | 0x40), 3412);
+    EXPECT_EQ(std::string(record + 20, 9), "untouched");
+    EXPECT_EQ(isam_record_number(table), 2);
+    EXPECT_EQ(isam_update(table, record), -1);
+    EXPECT_EQ(eng_errno, 348);
+    ASSERT_EQ(isam_next(table, record), 3412);
+    EXPECT_EQ(keyRead(), "   1  30");
+}
+
+TEST_F(Isam, DeleteRepositions)
+{
+    openNews();
+    for (int s : {10, 20, 30, 40})
+        ASSERT_EQ(add(1, s), 3412);
+    key(1, 20);
+    ASSERT_EQ(isam_find_equal(table, record), 3412);
+    ASSERT_EQ(isam_delete(table), 0);
+    EXPECT_EQ(isam_record_number(table), 3); // on the following record, not read
+    EXPECT_EQ(isam_update(table, record), -1);
+    EXPECT_EQ(eng_errno, 348);
+    ASSERT_EQ(isam_next(table, record), 3412);
+    EXPECT_EQ(keyRead(), "   1  40"); // steps past the following record
+
+    key(1, 30);
+    ASSERT_EQ(isam_find_equal(table, record), 3412);
+    ASSERT_EQ(isam_delete(table), 0);
+    ASSERT_EQ(isam_prev(table, record), 3412);
+    EXPECT_EQ(keyRead(), "   1  10"); // the record before the deleted one
+
+    key(1, 40);
+    ASSERT_EQ(isam_find_equal(table, record), 3412);
+    ASSERT_EQ(isam_delete(table), 0); // the last in key order
+    EXPECT_EQ(isam_record_number(table), 1);
+
+    ASSERT_EQ(isam_read_at(table, 1, record), 3412);
+    ASSERT_EQ(isam_delete(table), 0); // the only one
+    EXPECT_EQ(isam_record_number(table), 0);
+    EXPECT_EQ(isam_update(table, record), -1);
+    EXPECT_EQ(eng_errno, 347);
+    EXPECT_EQ(isam_count(table), 0);
+}
+
+TEST_F(Isam, ReadAtChecksTheIndex)
+{
+    openNews();
+    for (int s : {10, 20, 30})
+        ASSERT_EQ(add(1, s), 3412);
+    ASSERT_EQ(isam_read_at(table, 2, record), 3412);
+    EXPECT_EQ(keyRead(), "   1  20");
+    ASSERT_EQ(isam_next(table, record), 3412);
+    EXPECT_EQ(keyRead(), "   1  30");
+    EXPECT_EQ(isam_read_at(table, 0, record), 0);
+
+    ASSERT_EQ(isam_read_at(table, 2, record), 3412);
+    ASSERT_EQ(isam_delete(table), 0);
+    EXPECT_EQ(isam_read_at(table, 2, record), -1);
+    EXPECT_EQ(isam_record_number(table), 0);
+    EXPECT_EQ(isam_read_at(table, 99, record), -1);
+    EXPECT_EQ(isam_record_number(table), 0);
+    EXPECT_EQ(isam_read_at(table, -1, record), -1);
+
+    EXPECT_EQ(isam_read_at(table, 3, nullptr), 3412); // positions only
+    EXPECT_EQ(isam_record_number(table), 3);
+}
+
+TEST_F(Isam, OpenRefusesDamagedTables)
+{
+    EXPECT_EQ(isam_open("NONE", 0x4001), nullptr);
+    EXPECT_EQ(eng_errno, 11);
+    EXPECT_EQ(eng_errline, 932);
+
+    openNews();
+    ASSERT_EQ(add(1, 1), 3412);
+    // A copy taken while the table is open carries the crash mark.
+    writeFileBytes("CRASH.dt", readFileBytes("CBTEXT.dt"));
+    writeFileBytes("CRASH.nx", readFileBytes("CBTEXT.nx"));
+    ASSERT_EQ(add(1, 2), 3412);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+
+    EXPECT_EQ(isam_open("CRASH", 0x4001), nullptr);
+    EXPECT_EQ(eng_errno, 142);
+    EXPECT_EQ(eng_errline, 970);
+    EXPECT_EQ(eng_errfunc, 302);
+    EXPECT_STREQ(eng_errfile, "isamv3");
+    EXPECT_STREQ(eng_error_text(), "Error  142 (line  970, isamv3)");
+
+    // The data file of two records beside an index of one.
+    writeFileBytes("MIX.dt", readFileBytes("CBTEXT.dt"));
+    writeFileBytes("MIX.nx", readFileBytes("CBTEXT.nx"));
+    patchFile("MIX.nx", 36, le32(1));
+    EXPECT_EQ(isam_open("MIX", 0x4001), nullptr);
+    EXPECT_EQ(eng_errno, 361);
+    EXPECT_EQ(eng_errline, 1018);
+    // Nothing was left open: the files can be opened and closed again.
+    patchFile("MIX.nx", 36, le32(2));
+    openAs("MIX");
+    EXPECT_EQ(isam_count(table), 2);
+}
+
+TEST_F(Isam, IndexNotClosedCleanlyOpensReadOnly)
+{
+    openNews();
+    ASSERT_EQ(add(1, 1), 3412);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    patchFile("CBTEXT.nx", 18, le16(38));
+    openAs("CBTEXT");
+    EXPECT_EQ(eng_errno, 142);
+    key(1, 1);
+    ASSERT_EQ(isam_find_equal(table, record), 3412);
+    EXPECT_EQ(add(1, 2), -1);
+    EXPECT_EQ(eng_errno, 21);
+}
+
+TEST_F(Isam, RecordBuffers)
+{
+    EXPECT_EQ(isam_alloc_record(nullptr, 0), nullptr);
+    EXPECT_EQ(eng_errno, 6);
+    EXPECT_EQ(eng_errline, 774);
+    char* loose = isam_alloc_record(nullptr, 10);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(std::string(loose - 4, 14), std::string(14, '\0'));
+    EXPECT_EQ(isam_free_record(loose), 0);
+}
+
+TEST_F(Isam, KeysBeyondTheIndexFileLiveInTheExtraFile)
+{
+    ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);
+    const KeyDescription first[] = {0, 9, 1, -1};
+    const KeyDescription second[] = {10, 2, 0x80 | 3, -1};
+    ASSERT_EQ(isam_create("A", 20, first), 0);
+    ASSERT_EQ(isam_create("B", 20, second), 0);
+    writeFileBytes("T.nx", readFileBytes("A.nx"));
+    writeFileBytes("T.nx$", readFileBytes("B.nx"));
+    openAs("T");
+    std::strcpy(record, "one");
+    putLe16(record + 10, int16_t{4});
+    ASSERT_EQ(isam_add(table, record), 20);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    EXPECT_EQ(fileLong("T.nx$", 36), 1);
+    EXPECT_EQ(fileShort("T.nx$", 18), 42);
+    openAs("T");
+    EXPECT_EQ(isam_count(table), 1);
+}
+
+} // namespace
