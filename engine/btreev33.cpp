@@ -586,12 +586,21 @@ int bt_has_duplicates(FileMember* member)
     return member->hdr().duplicates();
 }
 
+namespace {
+
+// Letters a-z folded to A-Z, every byte read as 0 to 255.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+
+} // namespace
+
 int key_compare(int16_t length, int16_t type, const char* a, const char* b)
 {
-    auto fold = [](char c) {
-        const int u = static_cast<unsigned char>(c);
-        return u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u;
-    };
+    auto fold = [](char c) -> int { return kFolded[static_cast<unsigned char>(c)]; };
     auto sign = [](auto x, auto y) { return (x > y) - (x < y); };
     switch (type & 0x0F) {
     case 1:

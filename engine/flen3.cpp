@@ -164,6 +164,11 @@ std::unique_ptr<PagePool> allocatePool(int count, int pageSize)
     pool->pageSize = static_cast<int16_t>(pageSize);
     pool->area.assign(static_cast<size_t>(count) * static_cast<size_t>(pageSize), 0);
     pool->buffers.resize(static_cast<size_t>(count));
+    pool->stamps.assign(static_cast<size_t>(count), 0);
+    size_t slots = 4;
+    while (slots < 2 * static_cast<size_t>(count))
+        slots *= 2;
+    pool->byPage.assign(slots, -1);
     for (int i = 0; i < count; ++i)
         pool->buffers[static_cast<size_t>(i)].data = pool->area.data() + static_cast<size_t>(i) * pageSize;
     return pool;
@@ -201,31 +206,96 @@ int flushFilePools(FileMember* m0)
 }
 
 // Lookup shared by fetch and get: the buffer holding the page, or the
-// victim, the first buffer with the smallest stamp below the counter.
+// victim, the first buffer with the smallest stamp below the counter, the
+// scan stopping after the first empty buffer. Filled buffers always form a
+// prefix of the pool (a buffer is never emptied again), so the hit can be
+// looked for on its own, and the victim only on a miss.
 struct Lookup {
     PageCache* hit = nullptr;
     PageCache* victim = nullptr;
 };
 
+size_t pageSlot(const PagePool* pool, int32_t page)
+{
+    return (static_cast<uint32_t>(page) * 2654435761u) & (pool->byPage.size() - 1);
+}
+
 Lookup lookup(FileMember* m, int32_t page)
 {
     Lookup r;
-    auto& buffers = m->pool->buffers;
-    r.victim = &buffers[0];
-    int16_t smallest = engine.accessCounter;
-    for (PageCache& b : buffers) {
+    PagePool* pool = m->pool;
+    auto& buffers = pool->buffers;
+    const size_t mask = pool->byPage.size() - 1;
+    for (size_t at = pageSlot(pool, page); pool->byPage[at] >= 0; at = (at + 1) & mask) {
+        PageCache& b = buffers[static_cast<size_t>(pool->byPage[at])];
         if (b.page == page && b.member == m) {
             r.hit = &b;
             return r;
         }
-        if (b.stamp < smallest) {
-            smallest = b.stamp;
-            r.victim = &b;
-        }
-        if (b.page == 0)
-            break;
     }
+    // The smallest stamp first, then the first buffer holding it.
+    const size_t scanned = std::min(pool->filled + 1, buffers.size());
+    const int16_t* stamps = pool->stamps.data();
+    int16_t smallest = engine.accessCounter;
+    for (size_t i = 0; i < scanned; ++i)
+        smallest = std::min(smallest, stamps[i]);
+    size_t victim = 0;
+    if (smallest < engine.accessCounter)
+        while (stamps[victim] != smallest)
+            ++victim;
+    r.victim = &buffers[victim];
     return r;
+}
+
+void freshStamp(PagePool* pool, const PageCache& b)
+{
+    pool->stamps[static_cast<size_t>(&b - pool->buffers.data())] = nextStamp();
+}
+
+// Takes buffer number `index` out of the page table; the entries after it
+// in its probe run move back so that every run stays unbroken.
+void unlistBuffer(PagePool* pool, int32_t page, int16_t index)
+{
+    auto& table = pool->byPage;
+    const size_t mask = table.size() - 1;
+    size_t at = pageSlot(pool, page);
+    while (table[at] != index)
+        at = (at + 1) & mask;
+    for (size_t next = (at + 1) & mask; table[next] >= 0; next = (next + 1) & mask) {
+        const size_t home = pageSlot(pool, pool->buffers[static_cast<size_t>(table[next])].page);
+        // The entry at next may fill the hole unless its home lies in (at, next].
+        const bool homeBetween = at <= next ? (home > at && home <= next) : (home > at || home <= next);
+        if (!homeBetween) {
+            table[at] = table[next];
+            at = next;
+        }
+    }
+    table[at] = -1;
+}
+
+void listBuffer(PagePool* pool, int32_t page, int16_t index)
+{
+    auto& table = pool->byPage;
+    const size_t mask = table.size() - 1;
+    size_t at = pageSlot(pool, page);
+    while (table[at] >= 0)
+        at = (at + 1) & mask;
+    table[at] = index;
+}
+
+// A buffer taking up a page of a member.
+void place(PagePool* pool, PageCache& b, int32_t page, FileMember* m)
+{
+    if (b.page != page) {
+        const auto index = static_cast<int16_t>(&b - pool->buffers.data());
+        if (b.page != 0)
+            unlistBuffer(pool, b.page, index);
+        else
+            ++pool->filled;
+        b.page = page;
+        listBuffer(pool, page, index);
+    }
+    b.member = m;
 }
 
 // Recovery access works through the pool's first buffer alone. Should that
@@ -779,7 +849,7 @@ char* rf_fetch_page(FileMember* member, int32_t page)
     }
     const Lookup found = lookup(member, page);
     if (found.hit) {
-        found.hit->stamp = nextStamp();
+        freshStamp(member->pool, *found.hit);
         return found.hit->data;
     }
     PageCache& b = *found.victim;
@@ -793,10 +863,9 @@ char* rf_fetch_page(FileMember* member, int32_t page)
         fail(123, 0, 0);
         return nullptr;
     }
-    b.page = page;
-    b.member = member;
+    place(member->pool, b, page, member);
     b.dirty = 0;
-    b.stamp = nextStamp();
+    freshStamp(member->pool, b);
     return b.data;
 }
 
@@ -818,9 +887,8 @@ char* rf_get_page(FileMember* member, int32_t page)
         fail(124, 0, 0);
         return nullptr;
     }
-    b.stamp = nextStamp();
-    b.page = page;
-    b.member = member;
+    freshStamp(member->pool, b);
+    place(member->pool, b, page, member);
     b.dirty = (member->owner->mode & (kModeWriteThrough | kModeCleanMark)) ? 0 : 1;
     return b.data;
 }

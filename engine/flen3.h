@@ -123,20 +123,26 @@ struct OpenFile;
 
 // One page buffer. page 0 marks an empty buffer; a buffer whose member was
 // closed keeps its page number but no member, so it is never found again
-// and is simply reused as a victim.
+// and is simply reused as a victim. Its stamp lives in the pool.
 struct PageCache {
     int32_t page = 0;
     FileMember* member = nullptr;
-    int16_t stamp = 0;  // least-recently-used order, from the access counter
     int16_t dirty = 0;
     char* data = nullptr;
 };
 
-// count buffers of pageSize bytes each, all zero at first.
+// count buffers of pageSize bytes each, all zero at first. Buffers are
+// filled in order and never emptied again, so the filled ones are always
+// the first `filled`. stamps[i] is buffer i's least-recently-used stamp,
+// kept in one array for a quick victim scan. byPage is an open-addressing
+// table of buffer numbers by page (-1 = free slot), so a hit costs no scan.
 struct PagePool {
     std::vector<PageCache> buffers;
+    std::vector<int16_t> stamps;
     std::vector<char> area;
     int16_t pageSize = 0;
+    size_t filled = 0;
+    std::vector<int16_t> byPage;
 };
 
 // In-memory descriptor of one member; a file's descriptors are an array

@@ -5,7 +5,7 @@ dir=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
 for b in "$dir"/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b"
 done

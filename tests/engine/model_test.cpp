@@ -13,6 +13,7 @@
 #include "checker.h"
 #include "engine/btreev33.h"
 #include "engine/error.h"
+#include "engine/flen3.h"
 #include "engine/isamv3.h"
 #include "enginetest.h"
 #include "support/littleendian.h"
@@ -33,6 +34,8 @@ struct Setting {
     unsigned seed;
     int order;
     int operations;
+    int bufferMode = 1;
+    int buffers = 5;
 };
 
 class Model : public EngineTest, public ::testing::WithParamInterface<Setting> {
@@ -40,6 +43,7 @@ protected:
     void SetUp() override
     {
         bt_set_order(GetParam().order);
+        rf_set_buffers(nullptr, GetParam().bufferMode, GetParam().buffers);
         ASSERT_EQ(isam_create("M", kRecordLength, kKeys), 0);
         reopen();
     }
@@ -266,10 +270,12 @@ TEST_P(Model, RandomOperationsKeepTheTableSound)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Model,
                          ::testing::Values(Setting{1, 2, 3000}, Setting{2, 3, 3000}, Setting{3, 7, 3000},
-                                           Setting{4, 1, 2000}),
+                                           Setting{4, 1, 2000}, Setting{5, 2, 3000, 1, 40},
+                                           Setting{6, 2, 3000, 2, 17}),
                          [](const auto& info) {
                              return "seed" + std::to_string(info.param.seed) + "order" +
-                                    std::to_string(info.param.order);
+                                    std::to_string(info.param.order) + (info.param.bufferMode == 2 ? "shared" : "") +
+                                    std::to_string(info.param.buffers);
                          });
 
 } // namespace
