@@ -401,3 +401,25 @@ TEST_F(Btree, SharedPoolServesTwoFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Btree, TwentyPageImagesAtMost)
+{
+    // Order 1 and ascending keys: the tree deepens until an insertion that
+    // splits every page of a 10-level path needs a 21st page image.
+    bt_set_order(1);
+    FileMember* m = open(2, 3);
+    int k = 1;
+    int32_t r = 0;
+    for (; k < 30000; ++k)
+        if ((r = bt_insert(m, le16(static_cast<int16_t>(k)).data(), k)) != k)
+            break;
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(eng_errno, 236);
+    EXPECT_EQ(eng_errline, 644);
+    EXPECT_EQ(k, 2047); // the first insertion that splits a full 10-level spine
+    EXPECT_EQ(rf_close(m), 0);
+}
+
+} // namespace
