@@ -17,7 +17,10 @@
 // issues itself (the caller hands in and receives the user part only).
 //
 // Every page but the root holds n to 2n keys; all leaves are on one level;
-// keys ascend in the member's order within and across pages. The engine is
+// keys ascend in the member's order within and across pages. A page whose
+// count byte is negative or above 2n, a child outside the member's page
+// area or back on the path from the root, or a path deeper than 10 levels
+// fails the operation with 23 (traversal failed). The engine is
 // single-threaded: the search buffer, flags and page images are
 // process-wide and belong to the running operation.
 #include <cstdint>

@@ -93,13 +93,13 @@ int writeHeaderBlock(FileMember* m, int16_t state)
     return 0;
 }
 
-// The mark rule after a change: the first change after a clean state
-// rewrites the header block as changed (clean again under mode bit 3).
-int markChanged(FileMember* m, bool cleanUnderBit3)
+// The mark rule after a slot write or free: the first change after a clean
+// state rewrites the header block as changed (still clean under mode bit 3).
+int markChanged(FileMember* m)
 {
     if (recovery(m) || m->hdr0().state() != kStateClean)
         return 0;
-    return writeHeaderBlock(m, cleanUnderBit3 && cleanMarkMode(m) ? kStateClean : kStateChanged);
+    return writeHeaderBlock(m, cleanMarkMode(m) ? kStateClean : kStateChanged);
 }
 
 // File offset of a slot; below the slot area (record 0, a page inside the
@@ -685,7 +685,7 @@ int rf_free(FileMember* member, int32_t slot)
     h.setFreeHead(slot);
     h.setFreeCount(h.freeCount() + 1);
     h.setLiveCount(h.liveCount() - 1);
-    if (markChanged(member, true) < 0)
+    if (markChanged(member) < 0)
         return fail(122, 0, 0);
     return 0;
 }
@@ -699,7 +699,7 @@ int rf_write(FileMember* member, int32_t slot, const char* buffer)
     const int n = writeSlot(member, slot, buffer);
     if (n < 0)
         return fail(109, 0, 0);
-    if (markChanged(member, true) < 0)
+    if (markChanged(member) < 0)
         return fail(109, 0, 0);
     return n;
 }

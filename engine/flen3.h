@@ -42,6 +42,12 @@
 // rewrites the header block with 38; flush and close write it back with 42.
 // A file opened with any other value is opened in recovery access
 // (read-only) with error 142 recorded.
+//
+// Damaged files fail rather than misread: header fields no engine-written
+// file can hold fail the open with 139 (line 581; capacity below 1 with
+// 138, line 553), a free list that loops or names a slot without the
+// deleted mark fails rf_alloc with 23 (line 1690), a slot number below the
+// slot area fails with 1 (seek failed), one beyond the file with 2.
 #include <cstdint>
 #include <memory>
 #include <vector>
