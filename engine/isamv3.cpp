@@ -69,12 +69,15 @@ bool nameFits(const char* name) { return std::strlen(name) + 5 <= kNameRoom; }
 
 std::string fileName(const char* name, const char* extension) { return std::string(name) + extension; }
 
-void resetPosition(IsamTable* t)
+// No current record; the copy is zeroed unless the caller reads a record
+// over it at once.
+void resetPosition(IsamTable* t, bool zeroCopy = true)
 {
     t->currentNumber = 0;
     t->loaded = 0;
     t->status = kIsamByKey;
-    std::fill(t->current.begin(), t->current.end(), 0);
+    if (zeroCopy)
+        std::fill(t->current.begin(), t->current.end(), 0);
 }
 
 KeyBytes buildKey(const IsamTable* t, int index, const char* record)
@@ -540,7 +543,16 @@ int isam_delete(IsamTable* table)
 
 int isam_find(IsamTable* table, char* record, int mode)
 {
-    resetPosition(table);
+    // The copy is zeroed by the reset unless a record is read over it.
+    resetPosition(table, false);
+    struct ZeroUnlessRead {
+        IsamTable* t;
+        ~ZeroUnlessRead()
+        {
+            if (t->loaded != 2)
+                std::fill(t->current.begin(), t->current.end(), 0);
+        }
+    } zeroUnlessRead{table};
     const bool noRead = (mode & kIsamNoRead) != 0;
     mode &= ~kIsamNoRead;
     // The stamp decides among equal user parts: the largest puts "greater
