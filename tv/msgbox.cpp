@@ -1,6 +1,11 @@
 #include "tv/msgbox.h"
 
+#include "tv/button.h"
+#include "tv/desktop.h"
+#include "tv/dialog.h"
 #include "tv/driver/cp437.h"
+#include "tv/program.h"
+#include "tv/stattext.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -39,6 +44,15 @@ MessageBoxPresenter& messageBoxPresenter()
     return current ? *current : stderrBoxes;
 }
 
+ushort DialogMessageBoxes::present(const std::string& text, ushort aOptions)
+{
+    if (!TProgram::deskTop)
+        return stderrBoxes.present(text, aOptions);
+    TRect r(0, 0, 40, 9);
+    r.move((TProgram::deskTop->size.x - r.b.x) / 2, (TProgram::deskTop->size.y - r.b.y) / 2);
+    return messageBoxRect(r, text.c_str(), aOptions);
+}
+
 ushort MessageBoxRecorder::present(const std::string& text, ushort aOptions)
 {
     shown_.push_back({text, aOptions});
@@ -74,4 +88,36 @@ ushort messageBox(ushort aOptions, const char* fmt, ...)
         std::vsnprintf(text.data(), text.size() + 1, fmt, again);
     va_end(again);
     return messageBox(text, aOptions);
+}
+
+ushort messageBoxRect(const TRect& r, const char* msg, ushort aOptions)
+{
+    TGroup* host = (aOptions & mfInsertInApp) ? static_cast<TGroup*>(TProgram::application)
+                                              : static_cast<TGroup*>(TProgram::deskTop);
+    if (!host)
+        return tv::StderrMessageBoxes().present(msg ? msg : "", aOptions);
+
+    static const char* const buttonName[] = {"~Y~es", "~N~o", "O~K~", "Cancel"};
+    static const ushort commands[] = {cmYes, cmNo, cmOK, cmCancel};
+    auto* dialog = new TDialog(r, tv::messageBoxTitle(aOptions));
+    dialog->insert(new TStaticText(TRect(3, 2, dialog->size.x - 2, dialog->size.y - 3), msg));
+    TView* buttons[4];
+    int count = 0;
+    int width = -2;
+    for (int i = 0; i < 4; ++i) {
+        if (aOptions & (0x0100 << i)) {
+            buttons[count] = new TButton(TRect(0, 0, 10, 2), buttonName[i], commands[i], bfNormal);
+            width += buttons[count++]->size.x + 2;
+        }
+    }
+    int x = (dialog->size.x - width) / 2;
+    for (int i = 0; i < count; ++i) {
+        dialog->insert(buttons[i]);
+        buttons[i]->moveTo(x, dialog->size.y - 3);
+        x += buttons[i]->size.x + 2;
+    }
+    dialog->selectNext(False);
+    const ushort result = host->execView(dialog);
+    TObject::destroy(dialog);
+    return result;
 }

@@ -9,6 +9,7 @@
 // installs its dialog presenter; a test installs a MessageBoxRecorder to
 // read what was shown and to choose the answers.
 #include "tv/commands.h"
+#include "tv/rect.h"
 #include "tv/ttypes.h"
 
 #include <deque>
@@ -37,6 +38,12 @@ ushort messageBox(const char* msg, ushort aOptions);
 ushort messageBox(const std::string& msg, ushort aOptions);
 ushort messageBox(ushort aOptions, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// The dialog itself, at r on the desktop: the text, and the buttons the
+// options ask for (Yes, No, OK, Cancel) centred in a row under it, the
+// first of them focused. Run modally whatever presenter is installed;
+// without a running program it goes to standard error instead.
+ushort messageBoxRect(const TRect& r, const char* msg, ushort aOptions);
+
 namespace tv {
 
 // The title of a box of this kind: "Warning", "Error", "Information" or
@@ -53,6 +60,13 @@ public:
 // The presenter for runs without a UI: "Kind: text" on standard error
 // (the centring mark 0x03 left out), answer cmCancel.
 class StderrMessageBoxes final : public MessageBoxPresenter {
+public:
+    ushort present(const std::string& text, ushort aOptions) override;
+};
+
+// The presenter of a running program: messageBoxRect in a 40 by 9 box
+// centred on the desktop.
+class DialogMessageBoxes final : public MessageBoxPresenter {
 public:
     ushort present(const std::string& text, ushort aOptions) override;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// TDialog: a gray, modal-minded window. Esc gives cmCancel, Enter presses
+// the default button, and cmOK, cmCancel, cmYes and cmNo end its modal run.
+#include "tv/window.h"
+
+constexpr short dpGrayDialog = 2;
+
+class TDialog : public TWindow {
+public:
+    TDialog(const TRect& bounds, const char* aTitle);
+
+    TPalette& getPalette() const override;
+    void handleEvent(TEvent& event) override;
+    Boolean valid(ushort command) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The terminal, through ncursesw: cells shown as their Unicode glyphs in
+// the BIOS colours, keys turned into the classic key codes, the mouse.
+#include "tv/driver/driver.h"
+
+#include <memory>
+
+namespace tv {
+
+class TerminalDriver final : public Driver {
+public:
+    // Null when the terminal cannot be opened (an unknown TERM).
+    static std::unique_ptr<TerminalDriver> open();
+    ~TerminalDriver() override;
+    TerminalDriver(const TerminalDriver&) = delete;
+    TerminalDriver& operator=(const TerminalDriver&) = delete;
+
+    TPoint size() const override;
+    void write(int x, int y, const ushort* cells, int count) override;
+    void setCursor(TPoint where, CursorShape shape) override;
+    void flush() override;
+    WaitResult wait(TEvent& event, int timeoutMs) override;
+    uint64_t now() const override;
+    void suspend() override;
+    void resume() override;
+
+private:
+    struct State;
+    explicit TerminalDriver(std::unique_ptr<State> s);
+
+    std::unique_ptr<State> s_;
+};
+
+} // namespace tv

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers of the classic API for texts with ~hot key~ marks and
+// for key codes.
+#include "tv/ttypes.h"
+
+// A copy of s from new[] (the caller deletes it with delete[]), or null
+// for a null s.
+char* newStr(const char* s);
+
+// The length of s on screen: the ~ marks do not count.
+int cstrlen(const char* s);
+
+// The hot key of s: the character after its first ~, upper-cased; 0 when
+// there is none.
+char hotKey(const char* s);
+
+// Alt+c as a key code (kbAltA for 'a' or 'A', kbAlt1 for '1'); 0 for any
+// other character.
+ushort getAltCode(char c);
+// The letter or digit of an Alt key code; 0 for any other key.
+char getAltChar(ushort keyCode);
+
+// The WordStar control keys as their arrow and editing keys (Ctrl-S Left,
+// Ctrl-D Right, Ctrl-E Up, Ctrl-X Down, ...); any other key unchanged.
+ushort ctrlToArrow(ushort keyCode);
+
+// Upper case of a CP437 character for hot key comparisons: a to z only.
+char upCase(char c);
