@@ -88,6 +88,8 @@ TProgram::TProgram() : TGroup(openScreen())
     TScreen::root = this;
     TEventQueue::inputClosed = False;
     pending.what = evNothing;
+    TheTopView = nullptr;
+    resetCommands();
     mouseState = {};
     initScreen();
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;

@@ -551,6 +551,12 @@ void TView::setCmdState(const TCommandSet& commands, Boolean enable)
         disableCommands(commands);
 }
 
+void TView::resetCommands()
+{
+    curCommandSet = initialCommands();
+    commandSetChanged = False;
+}
+
 void TView::endModal(ushort command)
 {
     if (TView* top = TopView())

@@ -139,6 +139,9 @@ public:
     static void getCommands(TCommandSet& commands);
     static void setCommands(const TCommandSet& commands);
     static void setCmdState(const TCommandSet& commands, Boolean enable);
+    // Back to the start: every command enabled but the window commands
+    // (cmZoom, cmClose, cmResize, cmNext, cmPrev).
+    static void resetCommands();
 
     virtual void endModal(ushort command);
     virtual ushort execute();
