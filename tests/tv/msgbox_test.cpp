@@ -49,3 +49,76 @@ TEST(MessageBox, RecorderCapturesAndAnswersThenStepsAside)
     messageBox("after", mfError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: after\n") << "standard error presenter is back";
 }
+
+#include "headless_app.h"
+
+TEST(MessageBoxDialog, ShowsKindTextAndButtonsCentredOnTheDesktop)
+{
+    HeadlessApp<> t(40, 14);
+    t.screen.pause(0); // goes idle with the box up: the screen is recorded
+    messageBox("\x03" "Delete this conference?", mfWarning | mfYesNoCancel);
+    ASSERT_EQ(t.app->snapshots.size(), 1u);
+    EXPECT_EQ(t.app->snapshots[0],
+              "  File  Edit\n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              "╔═[■]══════════ Warning ═══════════════╗\n"
+              "║                                      ║\n"
+              "║        Delete this conference?       ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "║                                      ║\n"
+              "║     Yes   ▄      No   ▄    Cancel ▄  ║\n"
+              "║    ▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀  ║\n"
+              "╚══════════════════════════════════════╝\n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+              " Alt-X Exit  F4 Four\n");
+    EXPECT_EQ(t.screen.row(4), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░") << "gone afterwards";
+}
+
+TEST(MessageBoxDialog, AnswersByKey)
+{
+    struct Case {
+        std::vector<ushort> keys;
+        ushort options;
+        ushort expected;
+    };
+    const Case cases[] = {
+        {{kbEnter}, mfYesNoCancel, cmYes},          // the first button is focused
+        {{'n'}, mfYesNoCancel, cmNo},               // hot key
+        {{kbAltY}, mfYesNoCancel, cmYes},
+        {{kbTab, kbTab, kbEnter}, mfYesNoCancel, cmCancel},
+        {{kbTab, ' '}, mfYesNoCancel, cmNo},
+        {{kbEsc}, mfYesNoCancel, cmCancel},
+        {{kbEnter}, mfOKButton, cmOK},
+        {{'k'}, mfOKCancel, cmOK},
+        {{}, mfOKButton, cmCancel},                 // no input at all: dismissed
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << k.keys.size() << " options " << k.options);
+        HeadlessApp<> t(40, 14);
+        for (ushort key : k.keys)
+            t.screen.key(key);
+        EXPECT_EQ(messageBox("Save?", mfConfirmation | k.options), k.expected);
+    }
+}
+
+TEST(MessageBoxDialog, AnswersByMouse)
+{
+    HeadlessApp<> t(40, 14);
+    t.screen.click({30, 8}); // Cancel
+    EXPECT_EQ(messageBox("Sure?", mfWarning | mfYesNoCancel), cmCancel);
+    t.screen.click({18, 8}); // No
+    EXPECT_EQ(messageBox("Sure?", mfWarning | mfYesNoCancel), cmNo);
+    t.screen.click({2, 2});  // the close icon
+    EXPECT_EQ(messageBox("Sure?", mfWarning | mfYesNoCancel), cmCancel);
+}
+
+TEST(MessageBoxDialog, ARecorderStillWinsOverTheDialogs)
+{
+    HeadlessApp<> t(40, 14);
+    tv::MessageBoxRecorder boxes;
+    boxes.answer(cmYes);
+    EXPECT_EQ(messageBox("Delete?", mfWarning | mfYesNoCancel), cmYes);
+    EXPECT_EQ(boxes.lastText(), "Delete?");
+}
