@@ -188,6 +188,9 @@ ushort TMenuView::execute()
     Action action;
     current = menu ? menu->deflt : nullptr;
     const bool isBar = size.y == 1;
+    // Shown at once: the loop below may wait a long time for its first event.
+    itemShown = current;
+    drawView();
     do {
         action = doNothing;
         getEvent(e);

@@ -56,11 +56,18 @@ public:
     {
         TApplication::idle();
         ++idles;
-        snapshots.push_back(static_cast<tv::HeadlessDriver*>(TScreen::driver)->dump());
+        auto* screen = static_cast<tv::HeadlessDriver*>(TScreen::driver);
+        snapshots.push_back(screen->dump());
+        std::vector<std::string> rows;
+        for (int y = 0; y < screen->size().y; ++y)
+            rows.push_back(screen->attrs(0, y, screen->size().x));
+        attributes.push_back(rows);
     }
 
     std::vector<ushort> commands;
     std::vector<std::string> snapshots;
+    // Per snapshot, each row's attributes as HeadlessDriver::attrs gives them.
+    std::vector<std::vector<std::string>> attributes;
     int idles = 0;
 };
 
