@@ -12,9 +12,11 @@ TGroup::~TGroup()
 {
     // Subviews still here (the group was deleted, not shut down) go
     // without drawing: the screen is being torn down with them.
+    current = nullptr;
     while (last) {
         TView* p = last;
         removeView(p);
+        p->owner = nullptr;
         delete p;
     }
 }
@@ -151,10 +153,6 @@ void TGroup::removeView(TView* p)
     s->next = p->next;
     if (p == last)
         last = (p->next == p) ? nullptr : s;
-    if (current == p)
-        current = nullptr;
-    p->owner = nullptr;
-    p->next = nullptr;
 }
 
 void TGroup::resetCurrent()

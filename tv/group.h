@@ -27,7 +27,9 @@ public:
     void insert(TView* p);
     void insertBefore(TView* p, TView* Target);
     void insertView(TView* p, TView* Target);
+    // Takes p out (hidden, without owner), leaving it to the caller.
     void remove(TView* p);
+    // Only unlinks p from the ring.
     void removeView(TView* p);
     void resetCurrent();
     void setCurrent(TView* p, selectMode mode);

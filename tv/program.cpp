@@ -107,9 +107,11 @@ TProgram::TProgram() : TGroup(openScreen())
 TProgram::~TProgram()
 {
     // The views go first, while the screen they draw on is still there.
+    current = nullptr;
     while (last) {
         TView* p = last;
         removeView(p);
+        p->owner = nullptr;
         delete p;
     }
     closeScreen();

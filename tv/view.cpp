@@ -112,8 +112,11 @@ TView::TView(const TRect& bounds)
 TView::~TView()
 {
     // A view deleted while still inserted leaves its owner quietly.
-    if (owner)
+    if (owner) {
+        if (owner->current == this)
+            owner->current = nullptr;
         owner->removeView(this);
+    }
 }
 
 void TView::shutDown()

@@ -19,8 +19,8 @@ constexpr ushort cmFour = 104;
 constexpr ushort cmCopy2 = 110;
 
 // A menu bar (File: Open F3, Exit; Edit: Copy), a status line with two
-// visible items and an invisible F10, and a log of the commands that
-// reach the program.
+// visible items and invisible F10, Ctrl-F5, F5, Alt-F3 and F6, and a log
+// of the commands that reach the program unhandled.
 class TestApp : public TApplication {
 public:
     TestApp() : TProgInit(&TestApp::initStatusLine, &TestApp::initMenuBar, &TApplication::initDeskTop) {}
@@ -40,7 +40,11 @@ public:
         r.a.y = r.b.y - 1;
         return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF10, cmMenu) +
                                       *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                      *new TStatusItem("~F4~ Four", kbF4, cmFour));
+                                      *new TStatusItem("~F4~ Four", kbF4, cmFour) +
+                                      *new TStatusItem(nullptr, kbCtrlF5, cmResize) +
+                                      *new TStatusItem(nullptr, kbF5, cmZoom) +
+                                      *new TStatusItem(nullptr, kbAltF3, cmClose) +
+                                      *new TStatusItem(nullptr, kbF6, cmNext));
     }
 
     void handleEvent(TEvent& event) override
