@@ -130,68 +130,54 @@ void TCluster::handleEvent(TEvent& event)
     if (event.what != evKeyDown || count == 0)
         return;
 
-    int s = sel;
     const bool focused = (state & sfFocused) != 0;
+    // Steps from sel to the next item that can be chosen, wrapping.
+    auto move = [&](auto next) {
+        int s = sel;
+        int i = 0;
+        do {
+            ++i;
+            s = next(s);
+        } while (!(buttonState(s) || i > count));
+        moveSel(i, s);
+        clearEvent(event);
+    };
+    const int rows = size.y;
     switch (ctrlToArrow(event.keyDown.keyCode)) {
     case kbUp:
-        if (focused) {
-            int i = 0;
-            do {
-                ++i;
-                if (--s < 0)
-                    s = count - 1;
-            } while (!(buttonState(s) || i > count));
-            moveSel(i, s);
-            clearEvent(event);
-        }
+        if (focused)
+            move([&](int s) { return s > 0 ? s - 1 : count - 1; });
         return;
     case kbDown:
-        if (focused) {
-            int i = 0;
-            do {
-                ++i;
-                if (++s >= count)
-                    s = 0;
-            } while (!(buttonState(s) || i > count));
-            moveSel(i, s);
-            clearEvent(event);
-        }
+        if (focused)
+            move([&](int s) { return s + 1 < count ? s + 1 : 0; });
         return;
     case kbRight:
-        if (focused) {
-            int i = 0;
-            do {
-                ++i;
-                s += size.y;
+        // The same row of the next column, or the next row of the first.
+        if (focused)
+            move([&](int s) {
+                s += rows;
                 if (s >= count) {
-                    s = (s + 1) % size.y;
+                    s = (s + 1) % rows;
                     if (s >= count)
                         s = 0;
                 }
-            } while (!(buttonState(s) || i > count));
-            moveSel(i, s);
-            clearEvent(event);
-        }
+                return s;
+            });
         return;
     case kbLeft:
-        if (focused) {
-            int i = 0;
-            do {
-                ++i;
-                if (s > 0) {
-                    s -= size.y;
-                    if (s < 0) {
-                        s = ((count + size.y - 1) / size.y) * size.y + s - 1;
-                        if (s >= count)
-                            s = count - 1;
-                    }
-                } else {
-                    s = count - 1;
+        if (focused)
+            move([&](int s) {
+                if (s <= 0)
+                    return count - 1;
+                s -= rows;
+                if (s < 0) {
+                    s = ((count + rows - 1) / rows) * rows + s - 1;
+                    if (s >= count)
+                        s = count - 1;
                 }
-            } while (!(buttonState(s) || i > count));
-            moveSel(i, s);
-            clearEvent(event);
-        }
+                return s;
+            });
         return;
     default:
         break;

@@ -384,40 +384,40 @@ void TGroup::changeBounds(const TRect& bounds)
     unlock();
 }
 
+template <class F> void TGroup::inInsertionOrder(F f)
+{
+    TView* v = last;
+    if (!v)
+        return;
+    do {
+        f(v);
+        v = v->prev();
+    } while (v != last);
+}
+
 ushort TGroup::dataSize()
 {
     ushort total = 0;
-    if (TView* v = last) {
-        do {
-            total = static_cast<ushort>(total + v->dataSize());
-            v = v->prev();
-        } while (v != last);
-    }
+    inInsertionOrder([&](TView* v) { total = static_cast<ushort>(total + v->dataSize()); });
     return total;
 }
 
 void TGroup::getData(void* rec)
 {
     char* at = static_cast<char*>(rec);
-    if (TView* v = last) {
-        do {
-            v->getData(at);
-            at += v->dataSize();
-            v = v->prev();
-        } while (v != last);
-    }
+    inInsertionOrder([&](TView* v) {
+        v->getData(at);
+        at += v->dataSize();
+    });
 }
 
 void TGroup::setData(void* rec)
 {
     char* at = static_cast<char*>(rec);
-    if (TView* v = last) {
-        do {
-            v->setData(at);
-            at += v->dataSize();
-            v = v->prev();
-        } while (v != last);
-    }
+    inInsertionOrder([&](TView* v) {
+        v->setData(at);
+        at += v->dataSize();
+    });
 }
 
 void TGroup::draw()

@@ -70,6 +70,7 @@ public:
     ushort endState = 0;
 
 private:
+    template <class F> void inInsertionOrder(F f);
     void focusView(TView* p, Boolean enable);
     TView* findNext(Boolean forwards);
 };

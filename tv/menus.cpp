@@ -59,33 +59,22 @@ TSubMenu& operator+(TSubMenu& s, TMenuItem& i)
     TSubMenu* sub = &s;
     while (sub->next)
         sub = static_cast<TSubMenu*>(sub->next);
-    if (!sub->subMenu) {
+    if (sub->subMenu)
+        appendToChain(*sub->subMenu->items, i);
+    else
         sub->subMenu = new TMenu(i);
-        return s;
-    }
-    TMenuItem* cur = sub->subMenu->items;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &i;
     return s;
 }
 
 TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2)
 {
-    TMenuItem* cur = &s1;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &s2;
+    appendToChain<TMenuItem>(s1, s2);
     return s1;
 }
 
 TMenuItem& operator+(TMenuItem& i1, TMenuItem& i2)
 {
-    TMenuItem* cur = &i1;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &i2;
-    return i1;
+    return appendToChain(i1, i2);
 }
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* aMenu, TMenuView* aParent)

@@ -106,14 +106,7 @@ TProgram::TProgram() : TGroup(openScreen())
 
 TProgram::~TProgram()
 {
-    // The views go first, while the screen they draw on is still there.
-    current = nullptr;
-    while (last) {
-        TView* p = last;
-        removeView(p);
-        p->owner = nullptr;
-        delete p;
-    }
+    // The views, deleted after this by TGroup, then draw nowhere.
     closeScreen();
 }
 

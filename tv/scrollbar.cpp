@@ -15,6 +15,7 @@ const char hChars[5] = {'\x11', '\x10', '\xB1', '\xFE', '\xB2'};
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds)
 {
+    eventMask |= evMouseWheel;
     if (size.x == 1) {
         growMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
         std::memcpy(chars, vChars, sizeof chars);

@@ -26,33 +26,21 @@ TStatusDef& operator+(TStatusDef& s1, TStatusItem& s2)
     TStatusDef* def = &s1;
     while (def->next)
         def = def->next;
-    if (!def->items) {
+    if (def->items)
+        appendToChain(*def->items, s2);
+    else
         def->items = &s2;
-        return s1;
-    }
-    TStatusItem* cur = def->items;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &s2;
     return s1;
 }
 
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2)
 {
-    TStatusDef* cur = &s1;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &s2;
-    return s1;
+    return appendToChain(s1, s2);
 }
 
 TStatusItem& operator+(TStatusItem& s1, TStatusItem& s2)
 {
-    TStatusItem* cur = &s1;
-    while (cur->next)
-        cur = cur->next;
-    cur->next = &s2;
-    return s1;
+    return appendToChain(s1, s2);
 }
 
 TStatusItem& stdStatusKeys(TStatusItem& next)

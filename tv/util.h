@@ -26,3 +26,14 @@ ushort ctrlToArrow(ushort keyCode);
 
 // Upper case of a CP437 character for hot key comparisons: a to z only.
 char upCase(char c);
+
+// Appends tail (itself perhaps a chain) after the last link of the chain
+// that starts at head, for the menu and status line builders' operator+.
+template <class T> T& appendToChain(T& head, T& tail)
+{
+    T* cur = &head;
+    while (cur->next)
+        cur = cur->next;
+    cur->next = &tail;
+    return head;
+}

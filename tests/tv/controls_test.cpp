@@ -174,3 +174,68 @@ TEST_F(InDialog, ScrollBarDrawsItsRangeAndReportsChanges)
     bar->setValue(5);
     EXPECT_EQ(listener->values, (std::vector<int>{10, 5}));
 }
+
+TEST_F(InDialog, ClusterArrowsMoveThroughRowsAndColumns)
+{
+    // Five items in two rows: columns 0 1 | 2 3 | 4.
+    auto* radio = add(new TRadioButtons(TRect(2, 2, 28, 4),
+        new TSItem("a", new TSItem("b", new TSItem("c", new TSItem("d", new TSItem("e", nullptr)))))));
+    radio->focus();
+    struct Case {
+        ushort start;
+        ushort key;
+        ushort expected;
+    };
+    const Case cases[] = {
+        {0, kbDown, 1}, {4, kbDown, 0}, {0, kbUp, 4},   {0, kbRight, 2}, {1, kbRight, 3},
+        {3, kbRight, 0}, {4, kbRight, 1}, {2, kbLeft, 0}, {3, kbLeft, 1}, {0, kbLeft, 4},
+        {1, kbLeft, 4},  {2, ' ', 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << k.start << " key " << std::hex << k.key);
+        ushort v = k.start;
+        radio->setData(&v);
+        t.screen.key(k.key);
+        TProgram::deskTop->execView(d);
+        radio->getData(&v);
+        EXPECT_EQ(v, k.expected);
+    }
+}
+
+TEST_F(InDialog, ScrollBarFollowsTheMouseAndRepeatsWhileHeld)
+{
+    auto* bar = add(new TScrollBar(TRect(28, 1, 29, 8))); // screen rows 2 to 8
+    bar->setParams(0, 0, 100, 10, 1);
+    const TPoint down{28, 8};
+    const TPoint up{28, 2};
+
+    t.screen.click(down);
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(bar->value, 1);
+
+    const ushort saveRepeat = TEventQueue::repeatDelay;
+    const ushort saveAuto = TEventQueue::autoDelay;
+    TEventQueue::repeatDelay = 100;
+    TEventQueue::autoDelay = 100;
+    t.screen.mouse(evMouseDown, down);
+    t.screen.pause(1000); // held: ten repeats
+    t.screen.mouse(evMouseUp, down);
+    TProgram::deskTop->execView(d);
+    TEventQueue::repeatDelay = saveRepeat;
+    TEventQueue::autoDelay = saveAuto;
+    EXPECT_EQ(bar->value, 12);
+
+    t.screen.click({28, 6}); // the page below the indicator
+    t.screen.click(up);
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(bar->value, 21);
+
+    ASSERT_EQ(bar->getPos(), 2);
+    t.screen.drag({28, 4}, {28, 7}); // the indicator to the end
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(bar->value, 100);
+
+    t.screen.mouse(evMouseWheel, {28, 5}, 0, mwUp);
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(bar->value, 97);
+}
