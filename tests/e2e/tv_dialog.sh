@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The framework in a real terminal: tvdemo ($2) runs in a detached tmux
-# session of 80x25. Checks the dialog's glyphs and colours, typing, Tab,
-# arrows, an Alt key, a mouse click, that the idle program sleeps, and
-# that the terminal is given back on exit.
+# session of 80x25. Checks the dialog's glyphs and colours, a terminal
+# resize, that the idle program sleeps, typing, Tab, arrows, an Alt key,
+# a mouse click, suspend and resume around a shell command, and that the
+# terminal is given back on exit.
 set -euo pipefail
 unset TMUX
 demo=${2:?usage: tv_dialog.sh crierbox tvdemo}
@@ -25,11 +26,22 @@ waitFor() { # text [seconds]
   done
   fail "the screen never showed: $1"
 }
+# Colour checks read the screen with its escape sequences, a few times
+# over while the program may still be drawing.
+retry() {
+  for _ in $(seq 1 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+lineMatches() { t capture-pane -p -e -t s | grep -F -- "$2" | grep -qE -- "$1"; }
+rowMatches() { t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2"; }
 expectLine() { # pattern text: some line holding text also matches pattern
-  t capture-pane -p -e -t s | grep -F -- "$2" | grep -qE -- "$1" || fail "no line with '$2' matching /$1/"
+  retry lineMatches "$1" "$2" || fail "no line with '$2' matching /$1/"
 }
 expectRow() { # row (from 1) pattern
-  t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2" || fail "row $1 does not match /$2/"
+  retry rowMatches "$1" "$2" || fail "row $1 does not match /$2/"
 }
 # An X10 mouse report: button code, column, row (from 0).
 mouse() {
@@ -55,7 +67,7 @@ waitFor "║   ( ) Red            [ ] Loud"
 waitFor "║   (•) Green          [ ] Fast"
 waitFor "▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀"
 waitFor "╚══════════════════════════════════════════╝░░"
-waitFor " Alt-X Exit  F2 Dialog"
+waitFor " Alt-X Exit  F2 Dialog  F3 Shell"
 
 # Colours (BIOS order mapped to the terminal's; tmux writes only the
 # changes): the active frame white (bright, or bold with 8 colours), the
@@ -67,6 +79,13 @@ expectLine '42m' "Cancel"
 expectRow 1 '30m.*47m.*31mF'
 expectRow 25 '31mAlt-X'
 expectLine '34m' "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"
+
+# A resized terminal re-lays the desktop, menu bar and status line.
+t resize-window -t s -x 100 -y 30
+waitFor "$(printf '░%.0s' $(seq 1 100))"
+expectRow 30 'Alt-X'
+t resize-window -t s -x 80 -y 25
+expectRow 25 'Alt-X'
 
 # An idle program sleeps: under 1% of a core over three seconds.
 pid=$(pgrep -P "$(t display -p -t s '#{pane_pid}')" | head -n1)
@@ -100,11 +119,20 @@ waitFor "options=3"
 echo "--- the message box:"
 screen
 
-# Enter closes it; Alt-X on the status line ends the program, and the
-# shell's screen and terminal modes are back.
+# Enter closes it. F3 hands the terminal to a shell command and takes it
+# back, drawn in full.
 t send-keys -t s Enter
 sleep 0.3
 screen | grep -qF "Information" && fail "the message box is still up"
+t send-keys -t s F3
+waitFor "external program ran"
+screen | grep -qF "Alt-X Exit" && fail "the program's screen is still shown while suspended"
+t send-keys -t s Enter
+waitFor " Alt-X Exit  F2 Dialog  F3 Shell"
+waitFor "  File"
+
+# Alt-X on the status line ends the program; the shell's screen and
+# terminal modes are back.
 t send-keys -t s M-x
 waitFor "exit=0"
 waitFor "tvdemo ended: command 10 name=hello colour=2 options=3"

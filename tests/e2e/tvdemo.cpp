@@ -1,6 +1,7 @@
 // A small program of the framework's own for the end-to-end check in a
 // real terminal: a menu bar, a status line and a dialog with a few
-// controls. It prints what the dialog returned after the screen is gone.
+// controls, and F3 to hand the terminal to a shell command. It prints
+// what the dialog returned after the screen is gone.
 #include "tv/button.h"
 #include "tv/cluster.h"
 #include "tv/desktop.h"
@@ -15,12 +16,14 @@
 #include "tv/statusline.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 
 constexpr ushort cmDialog = 100;
+constexpr ushort cmShell = 101;
 
 struct DialogData {
     char name[22];
@@ -65,15 +68,23 @@ public:
         r.a.y = r.b.y - 1;
         return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF10, cmMenu) +
                                       *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit) +
-                                      *new TStatusItem("~F2~ Dialog", kbF2, cmDialog));
+                                      *new TStatusItem("~F2~ Dialog", kbF2, cmDialog) +
+                                      *new TStatusItem("~F3~ Shell", kbF3, cmShell));
     }
 
     void handleEvent(TEvent& event) override
     {
         TApplication::handleEvent(event);
-        if (event.what == evCommand && event.message.command == cmDialog) {
+        if (event.what != evCommand)
+            return;
+        if (event.message.command == cmDialog) {
             clearEvent(event);
             showDialog();
+        } else if (event.message.command == cmShell) {
+            clearEvent(event);
+            suspend();
+            [[maybe_unused]] const int rc = std::system("echo external program ran; read answer");
+            resume();
         }
     }
 
