@@ -1,0 +1,79 @@
+#include "data/conferencetable.h"
+
+#include "engine/error.h"
+
+ConferenceTable::ConferenceTable(bool createIfMissing)
+{
+    if (open(createIfMissing) && allocateBuffer())
+        readFirst();
+}
+
+bool ConferenceTable::open(bool createIfMissing)
+{
+    attach(isam_open(tableName, tableOpenMode));
+    if (table())
+        return true;
+    if (!createIfMissing) {
+        showTableError("Cannot open conference database");
+        return false;
+    }
+    if (eng_errno == notClosedCleanly) {
+        showTableError("Conference File corrupted -- run [F]ile F[i]x");
+        return false;
+    }
+    if (isam_create(tableName, static_cast<int16_t>(ConferenceRecord::size), conferenceKeyDescription.data()) < 0) {
+        showTableError("Cannot create conference database");
+        return false;
+    }
+    attach(isam_open(tableName, tableOpenMode));
+    if (table())
+        return true;
+    showTableError("Cannot open conference database");
+    return false;
+}
+
+int ConferenceTable::readFirst()
+{
+    return read(isam_first);
+}
+
+int ConferenceTable::readNext()
+{
+    return read(isam_next);
+}
+
+int ConferenceTable::readPrev()
+{
+    return read(isam_prev);
+}
+
+bool ConferenceTable::atEnd() const
+{
+    return status() == kIsamAtLast;
+}
+
+int ConferenceTable::findConference(int16_t number)
+{
+    record.confNumber = number;
+    return read(isam_find_equal);
+}
+
+int ConferenceTable::saveCurrent()
+{
+    return exchange(isNew ? isam_add : isam_update);
+}
+
+int ConferenceTable::deleteCurrent()
+{
+    return exchange([](IsamTable* t, char*) { return isam_delete(t); });
+}
+
+int16_t ConferenceTable::takeNextSeq(int16_t number)
+{
+    findConference(number);
+    const int16_t sequence = record.nextSeq;
+    record.nextSeq = static_cast<int16_t>(sequence + 1);
+    isNew = false;
+    saveCurrent();
+    return sequence;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the conference and news tables have in common: an open engine table
+// and the one record buffer from isam_alloc_record through which every read
+// and write of the table passes, with the record decoded beside it.
+//
+// Invariant: between operations `record` holds exactly the record bytes of
+// the buffer. Each operation encodes `record` into the buffer, lets the
+// engine read into or write from the buffer, and decodes it back, so a
+// field the caller set (a key to search for, a changed title) reaches the
+// engine, and the bytes after a text's NUL travel unchanged. The stamp in
+// the 4 bytes before the buffer is the engine's and is never touched here.
+//
+// A table that failed to open holds neither table nor buffer; every
+// operation then answers 0 (nothing read, nothing counted) and changes -1,
+// so a caller that forgets to test for it reads an empty table.
+#include "engine/isamv3.h"
+
+#include <cstdint>
+#include <memory>
+
+// The engine's open mode for the tables: read and write, with the crash
+// mark kept on the data file.
+constexpr int tableOpenMode = 0x4001;
+
+// The engine's code for a data file that was not closed cleanly.
+constexpr int16_t notClosedCleanly = 142;
+
+// The tables' boxes: the error kind with one OK button.
+void showTableError(const char* text);
+
+template <class Record>
+class KeyedTable {
+public:
+    KeyedTable(const KeyedTable&) = delete;
+    KeyedTable& operator=(const KeyedTable&) = delete;
+
+    Record record;
+
+    int32_t recordCount() const { return table_ ? isam_count(table_.get()) : 0; }
+    int32_t currentRecordNumber() const { return table_ ? isam_record_number(table_.get()) : 0; }
+
+protected:
+    KeyedTable() = default;
+    ~KeyedTable() = default;
+
+    bool isOpen() const { return table_ && buffer_; }
+
+    // Takes over an open table (or none).
+    void attach(IsamTable* table) { table_.reset(table); }
+    IsamTable* table() const { return table_.get(); }
+
+    // The record buffer of the table's own record size. When the engine
+    // refuses it (no table, or no memory) the box says so, the table is
+    // closed and the answer is false.
+    bool allocateBuffer()
+    {
+        buffer_.reset(isam_alloc_record(table_.get(), 0));
+        if (buffer_)
+            return true;
+        showTableError("Cannot allocate record buffer");
+        table_.reset();
+        return false;
+    }
+
+    // Runs op(table, buffer) on the buffer holding `record` and takes the
+    // buffer back into `record`.
+    template <class Op>
+    int exchange(Op op)
+    {
+        if (!isOpen())
+            return -1;
+        record.encode(buffer_.get());
+        const int result = op(table_.get(), buffer_.get());
+        record.decode(buffer_.get());
+        return result;
+    }
+
+    // As exchange, for reads: nothing read when the table is not open.
+    template <class Op>
+    int read(Op op)
+    {
+        return isOpen() ? exchange(op) : 0;
+    }
+
+    int status() const { return table_ ? isam_status(table_.get()) : 0; }
+
+private:
+    struct Closer {
+        void operator()(IsamTable* t) const { isam_close(t); }
+    };
+    struct Freer {
+        void operator()(char* r) const { isam_free_record(r); }
+    };
+
+    // Declared before the table, so the table is closed first and the
+    // buffer freed after it.
+    std::unique_ptr<char, Freer> buffer_;
+    std::unique_ptr<IsamTable, Closer> table_;
+};

@@ -1,0 +1,166 @@
+#include "data/newstable.h"
+
+#include "data/newstext.h"
+#include "engine/error.h"
+#include "platform/file.h"
+
+#include <string_view>
+
+namespace {
+
+std::string_view bytesOf(const auto& field)
+{
+    return {field.bytes().data(), field.bytes().size()};
+}
+
+// The whole file, or nothing when it cannot be opened.
+bool readWhole(const std::string& path, std::string& out)
+{
+    platform::File file = platform::File::open(path, platform::File::Access::ReadOnly);
+    if (!file.isOpen())
+        return false;
+    const int64_t size = file.size();
+    out.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    const int64_t got = file.readAt(0, out.data(), out.size());
+    // A read that fails part way ends the text there.
+    out.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return true;
+}
+
+} // namespace
+
+NewsTable::NewsTable()
+{
+    if (open() && allocateBuffer())
+        readFirst();
+}
+
+// True when the construction goes on to the record buffer, which the DOS
+// program also asked for after a table that was created but failed to open
+// again; the engine then refuses the buffer.
+bool NewsTable::open()
+{
+    attach(isam_open(tableName, tableOpenMode));
+    if (table())
+        return true;
+    if (eng_errno == notClosedCleanly) {
+        showTableError("File corrupted -- run [R]epair");
+        return false;
+    }
+    if (isam_create(tableName, static_cast<int16_t>(NewsItemRecord::size), newsKeyDescription.data()) < 0) {
+        showTableError("Creating News Text File");
+        return false;
+    }
+    attach(isam_open(tableName, tableOpenMode));
+    return true;
+}
+
+int NewsTable::recorded(int result)
+{
+    lastResult_ = static_cast<int16_t>(result);
+    return result;
+}
+
+int NewsTable::readFirst()
+{
+    return recorded(read(isam_first));
+}
+
+int NewsTable::readNext()
+{
+    return recorded(read(isam_next));
+}
+
+int NewsTable::readPrev()
+{
+    return recorded(read(isam_prev));
+}
+
+int NewsTable::readAt(int32_t recordNumber)
+{
+    return recorded(read([recordNumber](IsamTable* t, char* r) { return isam_read_at(t, recordNumber, r); }));
+}
+
+int NewsTable::findNearest()
+{
+    return recorded(read(isam_find_nearest));
+}
+
+int NewsTable::findAtMost()
+{
+    return read([](IsamTable* t, char* r) { return isam_find(t, r, kIsamLessOrEqual); });
+}
+
+int NewsTable::saveCurrent()
+{
+    return recorded(exchange(saveMode == 1 ? isam_add : isam_update));
+}
+
+int NewsTable::deleteCurrent()
+{
+    return recorded(exchange([](IsamTable* t, char*) { return isam_delete(t); }));
+}
+
+bool NewsTable::atEnd() const
+{
+    return status() == kIsamAtLast;
+}
+
+bool NewsTable::atBeginning() const
+{
+    return status() == kIsamAtFirst;
+}
+
+void NewsTable::clearTitleAndText()
+{
+    record.title.setPadded("");
+    record.newsText.setPadded("");
+}
+
+void NewsTable::loadForm()
+{
+    formBlock.setTitle(record.title.str());
+    formBlock.setRetainDays(record.retainDays);
+    formBlock.setText(memoFromStored(bytesOf(record.newsText)));
+}
+
+void NewsTable::storeForm()
+{
+    clearTitleAndText();
+    record.title.set(formBlock.title());
+    record.retainDays = formBlock.retainDays();
+    storeText(storedFromMemo(formBlock.textArea()));
+}
+
+void NewsTable::writeWorkFile()
+{
+    editorBlock.setTitle(record.title.str());
+    editorBlock.setRetainDays(record.retainDays);
+    platform::File file = platform::File::create(workFileName);
+    if (!file.isOpen())
+        return;
+    const std::string text = workFileFromStored(bytesOf(record.newsText));
+    file.writeAt(0, text.data(), text.size());
+}
+
+void NewsTable::readWorkFile()
+{
+    editorFailed_ = true;
+    clearTitleAndText();
+    record.title.set(editorBlock.title());
+    record.retainDays = editorBlock.retainDays();
+    std::string file;
+    if (!readWhole(workFileName, file)) {
+        showTableError("Error opening editor output");
+        return;
+    }
+    editorFailed_ = false;
+    storeText(storedFromWorkFile(file));
+}
+
+void NewsTable::storeText(const std::string& text)
+{
+    record.newsText.setPadded(text);
+    if (cutsText(text, decltype(record.newsText)::width))
+        showTableError("News text too long -- the end was cut off");
+}
