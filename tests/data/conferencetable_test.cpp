@@ -65,7 +65,7 @@ TEST_F(ConferenceTableTest, MissingTableIsCreatedOnlyWhenAsked)
     EXPECT_EQ(table.recordCount(), 0);
 }
 
-TEST_F(ConferenceTableTest, TableLeftChangedAndNotClosedIsReportedCorrupted)
+TEST_F(ConferenceTableTest, DamagedTablesAreShownAndNotReplaced)
 {
     TableFiles crashed;
     {
@@ -73,27 +73,36 @@ TEST_F(ConferenceTableTest, TableLeftChangedAndNotClosedIsReportedCorrupted)
         ASSERT_EQ(add(table, 1), 148);
         crashed = readTableFiles(ConferenceTable::tableName);
     }
-    writeTableFiles(ConferenceTable::tableName, crashed);
+    const TableFiles clean = readTableFiles(ConferenceTable::tableName);
 
     struct Case {
+        const char* what;
         bool createIfMissing;
+        bool leftOpen; // else the index is missing
         const char* box;
     };
     const Case cases[] = {
-        {true, "Conference File corrupted -- run [F]ile F[i]x"},
-        {false, "Cannot open conference database"},
+        {"left changed and not closed", true, true, "Conference File corrupted -- run [F]ile F[i]x"},
+        {"left changed and not closed", false, true, "Cannot open conference database"},
+        {"index missing", true, false, "Cannot create conference database"},
+        {"index missing", false, false, "Cannot open conference database"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.createIfMissing ? "createIfMissing" : "without createIfMissing");
+        SCOPED_TRACE(std::string(c.what) + (c.createIfMissing ? ", createIfMissing" : ""));
+        writeTableFiles(ConferenceTable::tableName, c.leftOpen ? crashed : clean);
+        if (!c.leftOpen)
+            std::filesystem::remove("CRIERBOX.nx");
         const std::size_t before = boxes.shown().size();
-        ConferenceTable table(c.createIfMissing);
-        EXPECT_TRUE(table.openFailed());
+        {
+            ConferenceTable table(c.createIfMissing);
+            EXPECT_TRUE(table.openFailed());
+            EXPECT_EQ(table.recordCount(), 0);
+        }
         ASSERT_EQ(boxes.shown().size(), before + 1);
         EXPECT_EQ(boxes.lastText(), c.box);
         EXPECT_EQ(boxes.shown().back().options, mfError | mfOKButton);
+        EXPECT_EQ(readFileBytes("CRIERBOX.dt"), c.leftOpen ? crashed.data : clean.data);
     }
-    // Nothing was created over the damaged files.
-    EXPECT_EQ(readTableFiles(ConferenceTable::tableName).data, crashed.data);
 }
 
 TEST_F(ConferenceTableTest, WalkVisitsEveryConferenceOnceInNumberOrder)
