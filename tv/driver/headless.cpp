@@ -14,7 +14,7 @@ HeadlessDriver::HeadlessDriver(int width, int height)
 
 void HeadlessDriver::key(ushort keyCode, ushort controlKeyState)
 {
-    Step s{Step::event, {}};
+    Step s;
     s.ev.what = evKeyDown;
     s.ev.keyDown.keyCode = keyCode;
     s.ev.keyDown.controlKeyState = controlKeyState;
@@ -29,7 +29,7 @@ void HeadlessDriver::type(std::string_view text)
 
 void HeadlessDriver::mouse(ushort what, TPoint where, uchar buttons, uchar wheel)
 {
-    Step s{Step::event, {}};
+    Step s;
     s.ev.what = what;
     s.ev.mouse.where = where;
     s.ev.mouse.buttons = what == evMouseUp ? 0 : buttons;
@@ -58,12 +58,18 @@ void HeadlessDriver::drag(TPoint from, TPoint to)
 
 void HeadlessDriver::pause(int ms)
 {
-    script_.push_back(Step{Step::pause, {}, ms});
+    Step s;
+    s.kind = Step::pause;
+    s.ms = ms;
+    script_.push_back(s);
 }
 
 void HeadlessDriver::resize(int width, int height)
 {
-    script_.push_back(Step{Step::resize, {}, 0, {width, height}});
+    Step s;
+    s.kind = Step::resize;
+    s.newSize = {width, height};
+    script_.push_back(s);
 }
 
 ushort HeadlessDriver::cell(int x, int y) const

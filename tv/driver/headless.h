@@ -62,7 +62,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { event, pause, resize } kind;
+        enum Kind { event, pause, resize } kind = event;
         TEvent ev;
         int ms = 0;
         TPoint newSize;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <langinfo.h>
@@ -76,6 +77,16 @@ constexpr CursesKey cursesKeys[] = {
     {KEY_SHOME, kbHome, kbLeftShift},   {KEY_SEND, kbEnd, kbLeftShift},
     {KEY_SIC, kbShiftIns, kbLeftShift}, {KEY_SDC, kbShiftDel, kbLeftShift},
 };
+
+// The open terminal, given back at exit even when the program ends with
+// exit() while its screen is up (a batch run that ends in a constructor).
+SCREEN* openScreen = nullptr;
+
+void restoreAtExit()
+{
+    if (openScreen && !isendwin())
+        endwin();
+}
 
 uint64_t monotonicMs()
 {
@@ -202,6 +213,9 @@ std::unique_ptr<TerminalDriver> TerminalDriver::open()
     mouseinterval(0);
     for (size_t i = 0; i < sizeof extraKeys / sizeof extraKeys[0]; ++i)
         define_key(extraKeys[i].seq, extraKeyBase + static_cast<int>(i));
+    static const bool registered = std::atexit(restoreAtExit) == 0;
+    (void)registered;
+    openScreen = s->screen;
     return std::unique_ptr<TerminalDriver>(new TerminalDriver(std::move(s)));
 }
 
@@ -212,6 +226,7 @@ TerminalDriver::~TerminalDriver()
     curs_set(1);
     endwin();
     delscreen(s_->screen);
+    openScreen = nullptr;
 }
 
 TPoint TerminalDriver::size() const
