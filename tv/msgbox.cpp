@@ -44,6 +44,11 @@ MessageBoxPresenter& messageBoxPresenter()
     return current ? *current : stderrBoxes;
 }
 
+bool messageBoxPresenterInstalled()
+{
+    return current != nullptr;
+}
+
 ushort DialogMessageBoxes::present(const std::string& text, ushort aOptions)
 {
     if (!TProgram::deskTop)

@@ -6,8 +6,9 @@
 // installed (no UI running: a batch run, a unit test) a box never waits:
 // it writes its kind and text to standard error, as UTF-8, and answers
 // cmCancel, as a box dismissed with Esc does. A running application
-// installs its dialog presenter; a test installs a MessageBoxRecorder to
-// read what was shown and to choose the answers.
+// installs its dialog presenter unless another one is installed already;
+// a test installs a MessageBoxRecorder to read what was shown and to
+// choose the answers.
 #include "tv/commands.h"
 #include "tv/rect.h"
 #include "tv/ttypes.h"
@@ -71,10 +72,12 @@ public:
     ushort present(const std::string& text, ushort aOptions) override;
 };
 
-// Installs a presenter (null: the standard error one) and answers the one
-// it replaces.
+// Installs a presenter (null: the standard error one, which is how a
+// batch run makes sure no box waits) and answers the one it replaces.
 MessageBoxPresenter* setMessageBoxPresenter(MessageBoxPresenter* presenter);
 MessageBoxPresenter& messageBoxPresenter();
+// True while a presenter other than the standard error one is installed.
+bool messageBoxPresenterInstalled();
 
 // Installs a presenter for its lifetime, then puts the previous one back.
 class MessageBoxPresenterOverride {

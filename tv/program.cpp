@@ -28,7 +28,7 @@ tv::Driver* installed = nullptr;
 std::unique_ptr<tv::Driver> ownDriver;
 bool noUi = false;
 tv::DialogMessageBoxes dialogBoxes;
-tv::MessageBoxPresenter* previousBoxes = nullptr;
+bool installedBoxes = false;
 
 // The mouse as the program last heard it, for double clicks and repeats.
 struct MouseState {
@@ -94,8 +94,10 @@ TProgram::TProgram() : TGroup(openScreen())
     initScreen();
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
-    if (!noUi)
-        previousBoxes = tv::setMessageBoxPresenter(&dialogBoxes);
+    // A presenter installed before (a test's recorder) stays in charge.
+    installedBoxes = !noUi && !tv::messageBoxPresenterInstalled();
+    if (installedBoxes)
+        tv::setMessageBoxPresenter(&dialogBoxes);
     if (createDeskTop && (deskTop = createDeskTop(getExtent())) != nullptr)
         insert(deskTop);
     if (createStatusLine && (statusLine = createStatusLine(getExtent())) != nullptr)
@@ -125,8 +127,9 @@ void TProgram::closeScreen()
     statusLine = nullptr;
     menuBar = nullptr;
     deskTop = nullptr;
-    if (!noUi && &tv::messageBoxPresenter() == &dialogBoxes)
-        tv::setMessageBoxPresenter(previousBoxes);
+    if (installedBoxes && &tv::messageBoxPresenter() == &dialogBoxes)
+        tv::setMessageBoxPresenter(nullptr);
+    installedBoxes = false;
     application = nullptr;
     TScreen::root = nullptr;
     TScreen::driver = nullptr;

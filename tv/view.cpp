@@ -749,9 +749,11 @@ bool TView::writeCells(int x, int y, int w, const ushort* cells, bool probe)
         }
         dx += v->origin.x;
         gy += v->origin.y;
-        if (g->lockFlag || gy < g->clip.a.y || gy >= g->clip.b.y)
+        TRect clip = g->getExtent();
+        clip.intersect(g->clip);
+        if (g->lockFlag || gy < clip.a.y || gy >= clip.b.y)
             return false;
-        clipTo(spans, g->clip.a.x, g->clip.b.x);
+        clipTo(spans, clip.a.x, clip.b.x);
         for (TView* p = g->first(); p && p != v; p = p->next)
             if (p->state & sfVisible)
                 coverBy(spans, p, gy);

@@ -114,11 +114,31 @@ TEST(MessageBoxDialog, AnswersByMouse)
     EXPECT_EQ(messageBox("Sure?", mfWarning | mfYesNoCancel), cmCancel);
 }
 
-TEST(MessageBoxDialog, ARecorderStillWinsOverTheDialogs)
+TEST(MessageBoxDialog, ARecorderWinsOverTheDialogsWhenInstalledBeforeOrAfter)
+{
+    {
+        HeadlessApp<> t(40, 14);
+        tv::MessageBoxRecorder boxes;
+        boxes.answer(cmYes);
+        EXPECT_EQ(messageBox("Delete?", mfWarning | mfYesNoCancel), cmYes);
+        EXPECT_EQ(boxes.lastText(), "Delete?");
+    }
+    tv::MessageBoxRecorder boxes;
+    {
+        HeadlessApp<> t(40, 14);
+        boxes.answer(cmNo);
+        EXPECT_EQ(messageBox("Delete?", mfWarning | mfYesNoCancel), cmNo);
+    }
+    EXPECT_EQ(&tv::messageBoxPresenter(), &boxes) << "the program leaves it in place";
+}
+
+TEST(MessageBoxDialog, ABatchRunForcesTheStandardErrorPresenter)
 {
     HeadlessApp<> t(40, 14);
-    tv::MessageBoxRecorder boxes;
-    boxes.answer(cmYes);
-    EXPECT_EQ(messageBox("Delete?", mfWarning | mfYesNoCancel), cmYes);
-    EXPECT_EQ(boxes.lastText(), "Delete?");
+    t.screen.key(kbEnter); // would answer a dialog
+    tv::MessageBoxPresenterOverride batch(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(messageBox("Cannot open conference database", mfError | mfOKButton), cmCancel);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Cannot open conference database\n");
+    EXPECT_TRUE(t.screen.pending()) << "no key was read";
 }
