@@ -111,16 +111,14 @@ void TCluster::handleEvent(TEvent& event)
         return;
     const int count = strings->getCount();
     if (event.what == evMouseDown) {
-        TPoint mouse = makeLocal(event.mouse.where);
-        const int i = findSel(mouse);
+        const int i = findSel(makeLocal(event.mouse.where));
         if (i != -1 && buttonState(i))
             sel = i;
         drawView();
-        do {
-            mouse = makeLocal(event.mouse.where);
-        } while (mouseEvent(event, evMouseMove));
-        mouse = makeLocal(event.mouse.where);
-        if (event.what == evMouseUp && findSel(mouse) == sel && buttonState(sel)) {
+        // The item is pressed when the button is let go over it.
+        while (mouseEvent(event, evMouseMove)) {
+        }
+        if (event.what == evMouseUp && findSel(makeLocal(event.mouse.where)) == sel && buttonState(sel)) {
             press(sel);
             drawView();
         }

@@ -126,9 +126,8 @@ void TFrame::handleEvent(TEvent& event)
     if (mouse.y == 0) {
         if ((w->flags & wfClose) && active && mouse.x >= 2 && mouse.x <= 4) {
             // The close icon acts when the button is let go over it.
-            do {
-                mouse = makeLocal(event.mouse.where);
-            } while (mouseEvent(event, evMouseMove));
+            while (mouseEvent(event, evMouseMove)) {
+            }
             mouse = makeLocal(event.mouse.where);
             if (event.what == evMouseUp && mouse.y == 0 && mouse.x >= 2 && mouse.x <= 4) {
                 event.what = evCommand;

@@ -146,3 +146,18 @@ TEST_F(WindowTest, ResizingTheScreenScalesWindowsToIt)
     EXPECT_EQ(two->getBounds(), TRect(20, 6, 60, 18));
     EXPECT_EQ(t.screen.text(20, 7, 3), "╔═[");
 }
+
+TEST_F(WindowTest, DragModeLimitsKeepTheWindowInside)
+{
+    t.screen.drag({15, 4}, {39, 13}); // far right and down: the frame's top stays reachable
+    t.app->run();
+    EXPECT_EQ(two->origin, (TPoint{34, 11}));
+
+    two->dragMode = dmLimitAll;
+    t.screen.drag({35, 12}, {0, 0});
+    t.app->run();
+    EXPECT_EQ(two->origin, (TPoint{0, 0}));
+    t.screen.drag({5, 1}, {39, 13});
+    t.app->run();
+    EXPECT_EQ(two->getBounds(), TRect(20, 6, 40, 12)) << "wholly inside the desktop";
+}
