@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,17 @@ int64_t File::size() const
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return -1;
     return static_cast<int64_t>(st.st_size);
+}
+
+int File::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
+
+bool File::tryLockExclusive()
+{
+    int result;
+    do
+        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 int File::close()

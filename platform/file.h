@@ -35,6 +35,13 @@ public:
     // Current length in bytes, or -1.
     int64_t size() const;
 
+    // 0 once the written bytes are on the disk, or -1.
+    int sync();
+
+    // Takes an exclusive advisory lock (flock) without waiting; false when
+    // another open of the file holds one. The lock goes with the handle.
+    bool tryLockExclusive();
+
     // 0, or -1 when the operating system reports an error; the handle is
     // closed either way.
     int close();

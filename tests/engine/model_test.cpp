@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "checker.h"
+#include "common/checker.h"
 #include "engine/btreev33.h"
 #include "engine/error.h"
 #include "engine/flen3.h"

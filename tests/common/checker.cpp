@@ -1,4 +1,4 @@
-#include "checker.h"
+#include "common/checker.h"
 
 #include <cstring>
 #include <map>
