@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/conferencetable.h"
+#include "data/newstable.h"
 #include "data/records.h"
 
 namespace {
@@ -22,7 +24,7 @@ TableShape shape(const char* name, std::size_t recordLength, const std::array<in
 
 TableShape conferenceTableShape()
 {
-    TableShape s = shape("CRIERBOX", ConferenceRecord::size, conferenceKeyDescription);
+    TableShape s = shape(ConferenceTable::tableName, ConferenceRecord::size, conferenceKeyDescription);
     s.fault = [](const char* bytes) -> std::string {
         ConferenceRecord record;
         record.decode(bytes);
@@ -38,7 +40,7 @@ TableShape conferenceTableShape()
 
 TableShape newsTableShape()
 {
-    TableShape s = shape("CBTEXT", NewsItemRecord::size, newsKeyDescription);
+    TableShape s = shape(NewsTable::tableName, NewsItemRecord::size, newsKeyDescription);
     s.fault = [](const char* bytes) -> std::string {
         NewsItemRecord record;
         record.decode(bytes);
