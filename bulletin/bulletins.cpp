@@ -3,6 +3,30 @@
 #include "bulletin/header.h"
 #include "bulletin/printerpaper.h"
 #include "bulletin/simple.h"
+#include "data/conferencetable.h"
+
+namespace {
+
+bool hasBulletin(char layout) { return layout >= layoutSimple && layout <= layoutModifiedHeader; }
+
+} // namespace
+
+// The conference is copied out and its table closed before anything is
+// written: the writer needs the record, not the table.
+void writeBulletins(int16_t number)
+{
+    ConferenceRecord conference;
+    {
+        ConferenceTable conferences;
+        if (conferences.findConference(number) <= 0)
+            return;
+        conference = conferences.record;
+    }
+    if (!hasBulletin(conference.layout))
+        return; // before loadOptions, which creates a missing options file
+    if (std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions()))
+        writer->writeConference();
+}
 
 std::unique_ptr<BulletinWriter> makeBulletinWriter(const ConferenceRecord& conference, const BbsOptions& options)
 {

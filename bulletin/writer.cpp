@@ -1,6 +1,7 @@
 #include "bulletin/writer.h"
 
 #include "bulletin/textpieces.h"
+#include "data/newstable.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ SignOff signOffFor(const ConferenceRecord& conference, const BbsOptions& options
 
 BulletinWriter::BulletinWriter(const ConferenceRecord& conference, const BbsOptions& options,
                                std::string_view signOffLead)
-    : bbsName(options.bbsName.str()), options_(options)
+    : bbsName(options.bbsName.str()), options_(options), conferenceNumber_(conference.confNumber)
 {
     const BulletinFileNames names = bulletinFileNames(conference, options.colorCodes);
     if (options.colorCodes >= ccAnsi) {
@@ -50,6 +51,25 @@ BulletinWriter::BulletinWriter(const ConferenceRecord& conference, const BbsOpti
     SignOff signOff = signOffFor(conference, options, signOffLead);
     signOffPrefix = std::move(signOff.prefix);
     signOffName = std::move(signOff.name);
+}
+
+// The search key is the conference with the greatest sequence number
+// ("   59999" for conference 5), so the walk backwards starts at its newest
+// item. A find that finds nothing, or a step that fails, ends the walk:
+// the record then holds no item of this conference, whatever its fields.
+void BulletinWriter::writeConference()
+{
+    NewsTable news;
+    if (news.openFailed())
+        return;
+    news.record.itemKey = makeItemKey(conferenceNumber_, 9999);
+    if (news.findAtMost() <= 0)
+        return;
+    while (news.record.conference == conferenceNumber_) {
+        write(news.record);
+        if (news.readPrev() <= 0 || news.atBeginning())
+            return;
+    }
 }
 
 void BulletinWriter::write(const NewsItemRecord& item)

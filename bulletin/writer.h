@@ -57,6 +57,10 @@ public:
     BulletinWriter(const BulletinWriter&) = delete;
     BulletinWriter& operator=(const BulletinWriter&) = delete;
 
+    // Every item of the conference from the news table, newest (greatest
+    // key) first, stopping at the first item of another conference. A news
+    // table that cannot be opened leaves the files as created.
+    void writeConference();
     // Writes one item in the frame of the code set in use.
     void write(const NewsItemRecord& item);
 
@@ -131,6 +135,7 @@ private:
     void writeCodeLine(std::string_view code);
 
     BbsOptions options_;
+    int16_t conferenceNumber_;
     BulletinFile plainFile_;
     BulletinFile colourFile_;
 };
