@@ -2,13 +2,6 @@
 
 #include "bulletin/colourcodes.h"
 
-namespace {
-
-// Large enough that the writes cost little next to formatting the lines.
-constexpr std::size_t flushThreshold = 64 * 1024;
-
-} // namespace
-
 BulletinFile::~BulletinFile() { flush(); }
 
 void BulletinFile::open(const std::string& path)
@@ -42,13 +35,6 @@ void BulletinFile::rightAligned(std::string_view text, std::ptrdiff_t width)
 {
     repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
     *this << text;
-}
-
-void BulletinFile::lineEnd()
-{
-    *this << "\r\n";
-    if (buffer_.size() >= flushThreshold)
-        flush();
 }
 
 void BulletinFile::flush()

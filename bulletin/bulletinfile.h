@@ -46,9 +46,17 @@ public:
     void rightAligned(std::string_view text, std::ptrdiff_t width);
     void colour(NewsColor item) { *this << colours_[item]; }
     void endCode() { *this << endCode_; }
-    void lineEnd();
+    void lineEnd()
+    {
+        *this << "\r\n";
+        if (buffer_.size() >= flushThreshold)
+            flush();
+    }
 
 private:
+    // Large enough that the writes cost little next to formatting the lines.
+    static constexpr std::size_t flushThreshold = 64 * 1024;
+
     void flush();
 
     std::ofstream out_;

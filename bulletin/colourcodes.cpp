@@ -39,9 +39,9 @@ std::string colourCode(int16_t colorCodes, uint8_t attribute)
 {
     switch (colorCodes) {
     case ccPCBoard:
-        return "@X" + hexByte(attribute);
+        return std::string("@X").append(hexByte(attribute));
     case ccWildcat:
-        return "@" + hexByte(attribute) + "@";
+        return std::string("@").append(hexByte(attribute)).append("@");
     case ccAnsi:
         return ansiCode(attribute);
     default:

@@ -11,31 +11,57 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 inline constexpr std::size_t textPieceLength = 69;
 
+// The first byte at or after `at` that is not NUL; size when there is none.
+std::size_t firstNonNul(const char* text, std::size_t at, std::size_t size);
+
 template <typename Write>
 void forEachTextPiece(const NewsItemRecord& item, Write&& write)
 {
-    const auto& text = item.newsText.bytes();
+    const char* text = item.newsText.bytes().data();
+    const std::size_t size = item.newsText.bytes().size();
     std::array<char, textPieceLength> lineBuffer;
+    // The first NUL at or after the current piece: pieces before it need no
+    // search for one.
+    const auto nulFrom = [text, size](std::size_t from) {
+        const auto* found = static_cast<const char*>(std::memchr(text + from, '\0', size - from));
+        return found ? static_cast<std::size_t>(found - text) : size;
+    };
+    std::size_t nul = nulFrom(0);
     std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t room = std::min(textPieceLength, text.size() - at);
-        const auto* begin = text.data() + at;
-        const auto* lineFeed = std::find(begin, begin + room, '\n');
-        const auto length = static_cast<std::size_t>(lineFeed - begin);
+    while (at < size) {
+        if (text[at] == '\0') {
+            // Pieces starting with NUL are passed over one after another,
+            // a line feed or 69 characters apart, until one starts on text.
+            const std::size_t next = firstNonNul(text, at, size);
+            if (next == size)
+                return;
+            if (text[next] == '\n') {
+                at = next + 1;
+                continue;
+            }
+            at += (next - at) / textPieceLength * textPieceLength;
+        }
+        if (nul < at)
+            nul = nulFrom(at);
+        const char* begin = text + at;
+        const std::size_t room = std::min(textPieceLength, size - at);
+        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', room));
+        const std::size_t length = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : room;
+        const std::size_t kept = std::min(length, nul - at);
         at += length;
-        if (at < text.size() && text[at] == '\n')
+        if (at < size && text[at] == '\n')
             ++at;
-        const auto* end = std::find(begin, begin + length, '\0');
-        if (end == begin)
+        if (kept == 0)
             continue;
         char* piece = lineBuffer.data();
-        char* last = std::copy(begin, end, piece);
-        if (char* cr = std::find(piece, last, '\r'); cr != last)
+        std::memcpy(piece, begin, kept);
+        if (auto* cr = static_cast<char*>(std::memchr(piece, '\r', kept)))
             *cr = ' ';
-        write(std::string_view(piece, static_cast<std::size_t>(last - piece)));
+        write(std::string_view(piece, kept));
     }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <vector>
 
 namespace {
@@ -156,10 +157,56 @@ TEST(TextPieces, CutAtLineFeedsAnd69Characters)
         {std::string(69, 'x') + "\nB\n", {std::string(69, 'x'), "B"}},
         {std::string(3309, '\n') + "Z", {"Z"}},
         {"Top\n" + std::string(3300, '\n') + "Bottom", {"Top", "Bottom"}},
+        // Pieces that start with NUL are passed over whole, text and all.
+        {std::string("\0\0\0ABC\nD\n", 10), {"D"}},
+        {std::string(69, '\0') + "ABC\n", {"ABC"}},
+        {std::string(70, '\0') + "ABC\nD", {"D"}},
+        {"A\n" + std::string(100, '\0') + "\nB\n", {"A", "B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(showBytes(c.text.substr(0, 80)));
         EXPECT_EQ(piecesOf(c.text), c.pieces);
+    }
+}
+
+// The pieces read the plain way, a character at a time, as the stored text
+// is streamed: the model the writer's faster reading must match.
+std::vector<std::string> modelPieces(const std::string& stored)
+{
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (at < stored.size()) {
+        std::string line;
+        while (at < stored.size() && line.size() < textPieceLength && stored[at] != '\n')
+            line += stored[at++];
+        if (at < stored.size() && stored[at] == '\n')
+            ++at;
+        line = line.substr(0, line.find('\0'));
+        if (line.empty())
+            continue;
+        if (const auto cr = line.find('\r'); cr != std::string::npos)
+            line[cr] = ' ';
+        pieces.push_back(line);
+    }
+    return pieces;
+}
+
+TEST(TextPieces, MatchTheModelOnRandomTexts)
+{
+    std::mt19937 random(1992);
+    const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xff'};
+    for (int round = 0; round < 300; ++round) {
+        std::string stored(3310, '\0');
+        const std::size_t used = random() % 3311;
+        for (std::size_t i = 0; i < used; ++i) {
+            // Long runs of one character, so NUL stretches and long lines occur.
+            const char c = alphabet[random() % sizeof alphabet];
+            const std::size_t run = 1 + random() % (random() % 4 == 0 ? 150 : 3);
+            for (std::size_t k = 0; k < run && i < used; ++k, ++i)
+                stored[i] = c;
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(piecesOf(stored), modelPieces(stored));
     }
 }
 
