@@ -37,11 +37,17 @@ std::string FormattedTime::text() const
     default:
         break;
     }
-    s += ":" + twoDigits(minute_);
-    if (format_ == tf24Hundredths || format_ == tf24Seconds)
-        s += ":" + twoDigits(second_);
-    if (format_ == tf24Hundredths)
-        s += "." + twoDigits(hundredths_);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on "x" + string.
+    s += ':';
+    s += twoDigits(minute_);
+    if (format_ == tf24Hundredths || format_ == tf24Seconds) {
+        s += ':';
+        s += twoDigits(second_);
+    }
+    if (format_ == tf24Hundredths) {
+        s += '.';
+        s += twoDigits(hundredths_);
+    }
     const bool afternoon = hour_ >= 12;
     if (format_ == tf12AmPm)
         s += afternoon ? " PM" : " AM";
