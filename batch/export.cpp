@@ -1,0 +1,86 @@
+#include "batch/export.h"
+
+#include "bulletin/bulletins.h"
+#include "data/conferencetable.h"
+#include "data/newstable.h"
+#include "platform/file.h"
+
+#include <cstdint>
+#include <set>
+
+namespace {
+
+constexpr const char* exportStatus = "    Exporting news";
+
+// The bulletin files of the conference, under the names the writer gives
+// them, except that the Wildcat ".BBS" is not added. Files that are missing
+// or cannot be deleted are passed over.
+void deleteBulletins(const ConferenceRecord& conference)
+{
+    const BulletinFileNames names = bulletinFileNames(conference, ccPCBoard);
+    platform::removeFile(names.ansi);
+    platform::removeFile(names.ascii);
+}
+
+// Deletes the bulletins of every conference; false, with the reason in the
+// report, when there is no conference to export to.
+bool deleteEveryBulletin(ReportStream& report)
+{
+    ConferenceTable conferences;
+    if (conferences.openFailed()) {
+        report.line("Cannot open conference database");
+        return false;
+    }
+    if (conferences.recordCount() == 0) {
+        report.line("Conference database is empty--no news to export");
+        return false;
+    }
+    // A step that fails leaves the table where it was: stop there.
+    do {
+        deleteBulletins(conferences.record);
+    } while (conferences.readNext() > 0 && !conferences.atEnd());
+    return true;
+}
+
+// Lists every news item in key order and collects the conferences met;
+// false, with the reason in the report, when there is nothing to export.
+bool listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
+{
+    NewsTable news;
+    if (news.openFailed()) {
+        report.line("Error opening news database");
+        return false;
+    }
+    if (news.recordCount() == 0) {
+        report.line("News database is empty--no news to export");
+        return false;
+    }
+    report.field("Created", 12).field("Export", 8).field("Conf", 6).field("Title", 30).lineEnd();
+    do {
+        const NewsItemRecord& item = news.record;
+        report.field(reportDate(item.createdDay), 12).field("YES", 8).field(item.conference, 6);
+        report.field(item.title.str(), 30).lineEnd();
+        if (exportedConferences.insert(item.conference).second)
+            report.field(item.conference, 6).field("YES", 8).lineEnd();
+    } while (news.readNext() > 0 && !news.atEnd());
+    return true;
+}
+
+} // namespace
+
+void runExport(ReportStream& reportStream, StatusSink& status)
+{
+    OpenReport open(reportStream);
+    StatusWindow window(status, exportStatus);
+    reportStream.header("CrierBox automatic export for ");
+    // Each table is closed before the next is opened, and both before the
+    // bulletin writer opens them again.
+    if (!deleteEveryBulletin(reportStream))
+        return;
+    std::set<int16_t> exportedConferences;
+    if (!listNews(reportStream, exportedConferences))
+        return;
+    reportStream.close();
+    for (const int16_t conference : exportedConferences)
+        writeBulletins(conference);
+}

@@ -1,0 +1,113 @@
+#include "batch/purge.h"
+
+#include "data/newstable.h"
+#include "data/options.h"
+#include "engine/btreev33.h"
+#include "engine/error.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr const char* purgeStatus = "   Purging News Files";
+
+struct Expiry {
+    int16_t retain;
+    int32_t day;
+
+    bool due(int32_t today) const { return retain > 0 && day <= today; }
+};
+
+Expiry expiryOf(const NewsItemRecord& item, int16_t expirationDays)
+{
+    const int16_t retain = item.retainDays != 0 ? item.retainDays : expirationDays;
+    // The DOS program's 32-bit sum, which wraps for a damaged createdDay.
+    const auto day = static_cast<int32_t>(static_cast<uint32_t>(item.createdDay) + static_cast<uint32_t>(retain));
+    return {retain, day};
+}
+
+void writeHeadings(ReportStream& report)
+{
+    report.field("Created", 12).field("Purged", 8).field("Conf", 6).field("Title", 40) << " ";
+    report.field("Will Purge", 12).lineEnd();
+}
+
+// The decision, conference and title columns of an item's line.
+void writeDecision(ReportStream& report, const char* decision, const NewsItemRecord& item)
+{
+    report.field(decision, 8).field(item.conference, 6).field(item.title.str(), 40);
+}
+
+// Reports the current item as kept and steps to the next one; false when
+// there is none.
+bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
+{
+    writeDecision(report, "NO", news.record);
+    if (expiry.retain > 0)
+        report << " " << reportDate(expiry.day);
+    else
+        report << " NEVER";
+    report.lineEnd();
+    // A step that fails leaves the table where it was: stop rather than
+    // report the same item for ever.
+    return news.readNext() > 0 && !news.atEnd();
+}
+
+// Deletes the current item and reports it, then reads the item that
+// followed it; false when there is none. The decision is written only once
+// the delete is done, so a failed delete is never reported as purged.
+bool purge(NewsTable& news, ReportStream& report)
+{
+    const NewsItemRecord item = news.record;
+    if (news.deleteCurrent() < 0) {
+        writeDecision(report, "FAILED", item);
+        report << " " << eng_error_text();
+        report.lineEnd();
+        return false;
+    }
+    writeDecision(report, "YES", item);
+    report.lineEnd();
+    // The table now stands on the following item, or, after the last item
+    // in key order, on the one before it, which was reported already.
+    if (news.readAt(news.currentRecordNumber()) <= 0)
+        return false;
+    const int order = key_compare(static_cast<int16_t>(ItemKey::width), newsKeyDescription[2],
+                                  news.record.itemKey.bytes().data(), item.itemKey.bytes().data());
+    return order >= 0 && !news.atEnd();
+}
+
+// Reports the current item and purges or keeps it; false when the walk is
+// over.
+bool examine(NewsTable& news, ReportStream& report, int16_t expirationDays, int32_t today)
+{
+    report.field(reportDate(news.record.createdDay), 12);
+    const Expiry expiry = expiryOf(news.record, expirationDays);
+    return expiry.due(today) ? purge(news, report) : keep(news, report, expiry);
+}
+
+} // namespace
+
+void runPurge(ReportStream& reportStream, StatusSink& status)
+{
+    StatusWindow window(status, purgeStatus);
+    const BbsOptions options = loadOptions();
+    OpenReport open(reportStream);
+    reportStream.header("CrierBox automatic purge for ");
+    if (options.expirationDays == 0) {
+        reportStream.line("Invalid value in days to purge in options -- exiting");
+        return;
+    }
+    const int32_t today = CalendarDate::today().dayNumber();
+    NewsTable news;
+    if (news.openFailed()) {
+        reportStream.line("Error opening news file - terminating purge");
+        return;
+    }
+    if (news.recordCount() == 0) {
+        reportStream.line("News database empty--no news to purge");
+        return;
+    }
+    writeHeadings(reportStream);
+    while (examine(news, reportStream, options.expirationDays, today)) {
+    }
+}

@@ -1,0 +1,80 @@
+// The command line: the two batch switches by their second character, the
+// long options, and the batch dispatch (purge first, exit code 0).
+#include "app/commandline.h"
+#include "app/crierbox.h"
+
+#include "common/tempdir.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(const std::vector<const char*>& arguments)
+{
+    std::vector<const char*> argv{"crierbox"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string joined(const std::vector<const char*>& arguments)
+{
+    std::string out;
+    for (const char* argument : arguments)
+        out += std::string(out.empty() ? "" : " ") + argument;
+    return out;
+}
+
+TEST(CommandLineTest, SwitchesAreNamedByTheirSecondCharacter)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool purge;
+        bool exportNews;
+    };
+    const Case cases[] = {
+        {{"-p", "-e"}, true, true},   {{"-e", "-p"}, true, true}, {{"/P", "/E"}, true, true},
+        {{"-export"}, false, true},   {{"/purge"}, true, false},  {{"e"}, false, false},
+        {{"-"}, false, false},        {{"-x"}, false, false},     {{"-x", "-p"}, true, false},
+        {{}, false, false},           {{"p", "--p", "-"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.purgeRequested, c.purge);
+        EXPECT_EQ(line.exportRequested, c.exportNews);
+        EXPECT_EQ(line.batchMode, c.purge || c.exportNews);
+        EXPECT_FALSE(line.helpRequested || line.versionRequested || line.repairRequested);
+    }
+}
+
+TEST(CommandLineTest, LongOptionsAreWholeArguments)
+{
+    EXPECT_TRUE(parse({"--help"}).helpRequested);
+    EXPECT_TRUE(parse({"--version"}).versionRequested);
+    EXPECT_TRUE(parse({"--repair"}).repairRequested);
+    EXPECT_FALSE(parse({"--help"}).batchMode);
+    EXPECT_FALSE(parse({"--helpme"}).helpRequested);
+    const CommandLine both = parse({"-p", "--version"});
+    EXPECT_TRUE(both.versionRequested && both.purgeRequested);
+}
+
+TEST(CommandLineTest, TheJobsRunPurgeFirstAndEndWithCodeZero)
+{
+    TempDir dir;
+    const platform::FixedClock clock{platform::DateTime{1992, 5, 26, 8, 0, 0, 0}};
+    const platform::ClockOverride useClock{clock};
+    const char* argv[] = {"crierbox", "-e", "-p"};
+    CrierBox program(3, argv);
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
+              "CrierBox automatic purge for 05/26/1992\r\n"
+              "News database empty--no news to purge\r\n"
+              "CrierBox automatic export for 05/26/1992\r\n"
+              "Cannot open conference database\r\n");
+}
+
+} // namespace
