@@ -31,3 +31,9 @@ void TScreen::flush()
     driver->setCursor(where, shape);
     driver->flush();
 }
+
+void TScreen::beep()
+{
+    if (driver)
+        driver->beep();
+}

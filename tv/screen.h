@@ -20,4 +20,6 @@ public:
     // Places the cursor of the focused view (hidden when that view has
     // none or it is covered) and makes the screen visible.
     static void flush();
+    // Sounds the driver's bell (nothing while no program runs).
+    static void beep();
 };

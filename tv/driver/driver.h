@@ -41,6 +41,9 @@ public:
     // resume the whole screen is drawn again.
     virtual void suspend() {}
     virtual void resume() {}
+
+    // Sounds the bell: the answer to input that cannot be taken.
+    virtual void beep() {}
 };
 
 } // namespace tv

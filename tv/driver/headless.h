@@ -59,6 +59,8 @@ public:
     void resume() override { ++resumes_; }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
+    void beep() override { ++beeps_; }
+    int beeps() const { return beeps_; }
 
 private:
     struct Step {
@@ -79,6 +81,7 @@ private:
     int flushes_ = 0;
     int suspends_ = 0;
     int resumes_ = 0;
+    int beeps_ = 0;
 };
 
 } // namespace tv

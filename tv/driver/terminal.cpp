@@ -447,4 +447,9 @@ void TerminalDriver::resume()
     s_->held = 0;
 }
 
+void TerminalDriver::beep()
+{
+    ::beep();
+}
+
 } // namespace tv

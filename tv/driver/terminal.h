@@ -23,6 +23,7 @@ public:
     uint64_t now() const override;
     void suspend() override;
     void resume() override;
+    void beep() override;
 
 private:
     struct State;
