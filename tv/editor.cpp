@@ -324,6 +324,7 @@ void TEditor::toggleInsMode()
 {
     overwrite = Boolean(!overwrite);
     setState(sfCursorIns, overwrite);
+    drawView();
 }
 
 // ---- drawing ----
