@@ -105,7 +105,7 @@ TEST_F(ColorDialogTest, DrawsListsSelectorsAndSampleAndRemembersEachGroupsItem)
     TProgram::deskTop->execView(d);
 
     EXPECT_EQ(text(0, 0, 61), "╔═[■]═════════════════════ Colors ══════════════════════════╗");
-    EXPECT_EQ(text(2, 2, 22), " Group             Item");
+    EXPECT_EQ(text(2, 2, 23), " Group             Item");
     EXPECT_EQ(text(3, 3, 16), " Desktop       ▲");
     EXPECT_EQ(text(3, 4, 15), " Menus         ");
     EXPECT_EQ(attrs(3, 4, 2), "2F 2F") << "the focused group";
