@@ -1,0 +1,68 @@
+// Table files for the end-to-end scripts, in the working directory.
+//
+//   tabletool news C N   writes "CBTEXT" with N items in each of conferences
+//                        1..C, created 10 days ago; item c/s keeps 200 days
+//                        when c + s is odd and 5 days (so it is expired)
+//                        when even; and "CRIERBOX.OPT" with the defaults
+//   tabletool keys T     checks table T with the engine tests' structural
+//                        checker and prints its records' item keys, one
+//                        "c/s" a line in key order (news tables only); exit
+//                        status 2 with the fault when it is not sound
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/checker.h"
+#include "common/tablefixture.h"
+#include "data/options.h"
+#include "support/date.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: tabletool news CONFERENCES ITEMS | tabletool keys TABLE\n");
+    return 1;
+}
+
+int writeNews(int conferences, int perConference)
+{
+    const int32_t created = CalendarDate::today().dayNumber() - 10;
+    std::vector<std::string> items;
+    for (int c = 1; c <= conferences; ++c)
+        for (int s = 1; s <= perConference; ++s)
+            items.push_back(newsItemBytes(c, s, created, static_cast<int16_t>((c + s) % 2 ? 200 : 5)));
+    if (!createTable("CBTEXT", items) || !saveOptions(BbsOptions{})) {
+        std::fprintf(stderr, "tabletool: tables not written\n");
+        return 1;
+    }
+    return 0;
+}
+
+int printKeys(const std::string& table)
+{
+    const TableCheck check = checkTable(table);
+    if (!check.fault.empty()) {
+        std::printf("%s\n", check.fault.c_str());
+        return 2;
+    }
+    for (const auto& entry : check.keys0) {
+        int conference = 0, sequence = 0;
+        std::sscanf(entry.first.c_str(), "%4d%4d", &conference, &sequence);
+        std::printf("%d/%d\n", conference, sequence);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "news")
+        return writeNews(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    if (args.size() == 2 && args[0] == "keys")
+        return printKeys(args[1]);
+    return usage();
+}
