@@ -39,7 +39,8 @@ int16_t storedKeyLength(const TableShape& s)
 
 int64_t slotOffset(const TableShape& s, int32_t number) { return kFirstSlot + int64_t{number - 1} * slotLength(s); }
 
-std::string count(int64_t n, const char* one, const char* many)
+// "1 record", "2 records".
+std::string plural(int64_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -183,12 +184,12 @@ std::vector<std::string> dataFindings(DataScan& scan, const TableShape& s)
     if (!std::equal(scan.layout.begin(), scan.layout.begin() + 2 * kLayoutShorts, expectedLayout(s).begin()))
         found.push_back("key layout damaged: rebuilt");
     if (scan.partial != 0)
-        found.push_back("partial last slot of " + count(scan.partial, "byte", "bytes") + " dropped");
+        found.push_back("partial last slot of " + plural(scan.partial, "byte", "bytes") + " dropped");
     const auto freeSlots = static_cast<int32_t>(scan.freeSlots.size());
     const int32_t used = scan.slots - freeSlots;
     if (h.liveCount() != used || h.freeCount() != freeSlots || h.endOffset() != slotOffset(s, scan.slots + 1))
-        found.push_back("header counts " + count(h.liveCount(), "record", "records") + " and " +
-                        count(h.freeCount(), "free slot", "free slots") + ", the file holds " +
+        found.push_back("header counts " + plural(h.liveCount(), "record", "records") + " and " +
+                        plural(h.freeCount(), "free slot", "free slots") + ", the file holds " +
                         std::to_string(used) + " and " + std::to_string(freeSlots) + ": recounted");
     if (!freeListSound(scan))
         found.push_back("free list broken: rebuilt");
@@ -204,7 +205,7 @@ std::string walkFault(FileMember* m)
 {
     const int32_t keys = m->hdr().keyCount();
     if (m->hdr().root() == 0)
-        return keys == 0 ? std::string() : "index holds no pages for " + count(keys, "key", "keys");
+        return keys == 0 ? std::string() : "index holds no pages for " + plural(keys, "key", "keys");
     Bytes key(static_cast<size_t>(m->hdr().keyLength()), 0);
     Bytes previous = key;
     if (bt_first(m, key.data()) < 0)
@@ -222,7 +223,7 @@ std::string walkFault(FileMember* m)
         ++walked;
     }
     if (walked != keys)
-        return "index holds " + std::string(walked > keys ? "more than " : "") + count(walked, "key", "keys") +
+        return "index holds " + std::string(walked > keys ? "more than " : "") + plural(walked, "key", "keys") +
                ", its header counts " + std::to_string(keys);
     return {};
 }
@@ -237,8 +238,8 @@ std::string openIndexFault(FileMember* file, const TableShape& s, const std::vec
         h.duplicates() != 0 || h.direction() != 1)
         return "index file describes another key";
     if (h.keyCount() != static_cast<int32_t>(records.size()))
-        return "index holds " + count(h.keyCount(), "key", "keys") + " for " +
-               count(static_cast<int64_t>(records.size()), "record", "records");
+        return "index holds " + plural(h.keyCount(), "key", "keys") + " for " +
+               plural(static_cast<int64_t>(records.size()), "record", "records");
     for (const Record& r : records) {
         const int32_t found = bt_find(m, r.key.data());
         if (found < 0)
@@ -333,8 +334,8 @@ void Repair::run()
         out_.outcome = RepairOutcome::Clean;
         out_.records = static_cast<int32_t>(scan_.records.size());
         out_.freeSlots = static_cast<int32_t>(scan_.freeSlots.size());
-        out_.lines.push_back("clean: " + count(out_.records, "record", "records") + ", " +
-                             count(out_.freeSlots, "free slot", "free slots") + "; left untouched");
+        out_.lines.push_back("clean: " + plural(out_.records, "record", "records") + ", " +
+                             plural(out_.freeSlots, "free slot", "free slots") + "; left untouched");
         return;
     }
     if (!saveCopies() || !markChanged())
@@ -352,9 +353,9 @@ void Repair::run()
     isam_close(table);
     out_.outcome = RepairOutcome::Repaired;
     out_.indexRebuilt = true;
-    out_.lines.push_back("repaired: " + count(out_.records, "record", "records") + " kept, " +
-                         count(out_.freeSlots, "free slot", "free slots") + ", " +
-                         count(out_.movedToBad, "record", "records") + " moved to " + badPath_ + ", index rebuilt");
+    out_.lines.push_back("repaired: " + plural(out_.records, "record", "records") + " kept, " +
+                         plural(out_.freeSlots, "free slot", "free slots") + ", " +
+                         plural(out_.movedToBad, "record", "records") + " moved to " + badPath_ + ", index rebuilt");
 }
 
 // Reads everything and decides; changes nothing.
@@ -376,8 +377,8 @@ bool Repair::inspect(bool& clean)
 bool Repair::saveCopies()
 {
     std::string saved = dataPath_ + ".bak";
-    if (!copyFile(dataPath_, dataPath_ + ".bak"))
-        return fail("could not copy " + dataPath_ + " to " + dataPath_ + ".bak; nothing was changed");
+    if (!copyFile(dataPath_, saved))
+        return fail("could not copy " + dataPath_ + " to " + saved + "; nothing was changed");
     if (platform::fileExists(indexPath_)) {
         if (!copyFile(indexPath_, indexPath_ + ".bak"))
             return fail("could not copy " + indexPath_ + " to " + indexPath_ + ".bak; nothing was changed");
