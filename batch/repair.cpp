@@ -1,25 +1,14 @@
 #include "batch/repair.h"
 
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "batch/report.h"
 #include "data/tableshape.h"
-#include "platform/clock.h"
 #include "platform/file.h"
-#include "support/text.h"
 
 namespace {
-
-constexpr const char* kReportFile = "CBEVENT.PRC";
-
-// As the batch jobs date their blocks: month and day with leading zeros.
-std::string headerLine()
-{
-    const platform::DateTime now = platform::clock().now();
-    return "CrierBox repair for " + twoDigits(now.month) + "/" + twoDigits(now.day) + "/" + std::to_string(now.year);
-}
 
 // Locks every existing file of the tables; false, with the reason on
 // `errors`, when one cannot be locked.
@@ -53,7 +42,7 @@ int runRepair(std::ostream& console, std::ostream& errors)
     std::vector<platform::File> locks;
     if (!lockTables(tables, locks, errors))
         return 1;
-    std::vector<std::string> block = {headerLine()};
+    std::vector<std::string> block = {reportHeader("CrierBox repair for ")};
     bool usable = true;
     for (const TableShape& table : tables) {
         const TableRepair repair = repairTable(table);
@@ -61,13 +50,13 @@ int runRepair(std::ostream& console, std::ostream& errors)
         for (const std::string& line : repair.lines)
             block.push_back(table.name + ": " + line);
     }
-    std::ofstream report(kReportFile, std::ios::binary | std::ios::app);
+    ReportStream report;
+    OpenReport open(report);
+    if (!report.isOpen())
+        errors << "CrierBox repair: " << reportFileName << " cannot be appended to\n";
     for (const std::string& line : block) {
         console << line << '\n';
-        report << line << "\r\n";
+        report.line(line);
     }
-    report.close();
-    if (!report)
-        errors << "CrierBox repair: the report could not be appended to " << kReportFile << '\n';
     return usable ? 0 : 1;
 }

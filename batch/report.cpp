@@ -62,12 +62,13 @@ void ReportStream::line(std::string_view text)
     lineEnd();
 }
 
-void ReportStream::header(std::string_view jobText)
+void ReportStream::header(std::string_view jobText) { line(reportHeader(jobText)); }
+
+std::string reportHeader(std::string_view jobText)
 {
     const CalendarDate today = CalendarDate::today();
-    *this << jobText << twoDigits(today.month()) << "/" << twoDigits(today.day()) << "/"
-          << std::to_string(today.year());
-    lineEnd();
+    return std::string(jobText) + twoDigits(today.month()) + "/" + twoDigits(today.day()) + "/" +
+           std::to_string(today.year());
 }
 
 CalendarDate reportDate(int32_t dayNumber)

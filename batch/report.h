@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 inline constexpr const char* reportFileName = "CBEVENT.PRC";
@@ -59,6 +60,10 @@ public:
 private:
     ReportStream& report_;
 };
+
+// A header line's text without its line end: jobText, then today's date
+// as mm/dd/yyyy.
+std::string reportHeader(std::string_view jobText);
 
 // A date read from a record's day count, as the report prints it.
 CalendarDate reportDate(int32_t dayNumber);
