@@ -143,6 +143,14 @@ ushort TEditor::charPtr(ushort p, int target) const
     return pos > target ? static_cast<ushort>(p - 1) : p;
 }
 
+ushort TEditor::offBreak(ushort p) const
+{
+    // A lone CR and a lone LF brought together by an edit become one line end.
+    if (p > 0 && p < bufLen && buffer[p - 1u] == '\r' && buffer[p] == '\n')
+        return static_cast<ushort>(p + 1);
+    return p;
+}
+
 ushort TEditor::lineMove(ushort p, int count) const
 {
     ushort start = lineStart(p);
@@ -231,7 +239,7 @@ Boolean TEditor::insertText(const void* text, ushort length, Boolean selectText)
     std::memcpy(b + at, text, length);
     bufLen = static_cast<ushort>(bufLen + length);
     modified = True;
-    const ushort end = static_cast<ushort>(at + length);
+    const ushort end = offBreak(static_cast<ushort>(at + length));
     selStart = selectText ? at : end;
     selEnd = end;
     curPtr = end;
@@ -246,7 +254,7 @@ void TEditor::deleteRange(ushort from, ushort to)
     char* b = buffer.data();
     std::memmove(b + from, b + to, static_cast<size_t>(bufLen - to));
     bufLen = static_cast<ushort>(bufLen - (to - from));
-    curPtr = selStart = selEnd = from;
+    curPtr = selStart = selEnd = offBreak(from);
     modified = True;
     update();
 }
@@ -303,8 +311,8 @@ void TEditor::setBufLen(ushort length)
 
 void TEditor::setSelect(ushort newStart, ushort newEnd, Boolean curStart)
 {
-    selStart = std::min(newStart, bufLen);
-    selEnd = std::clamp(newEnd, selStart, bufLen);
+    selStart = offBreak(std::min(newStart, bufLen));
+    selEnd = offBreak(std::clamp(newEnd, selStart, bufLen));
     curPtr = curStart ? selStart : selEnd;
     update();
 }

@@ -99,6 +99,8 @@ protected:
     void update();
 
 private:
+    // p, or the position after the line end p would split.
+    ushort offBreak(ushort p) const;
     void deleteRange(ushort from, ushort to);
     void typeChar(char c);
     bool handleKey(const TEvent& event);

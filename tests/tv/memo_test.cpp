@@ -197,6 +197,17 @@ TEST_F(MemoTest, EditingKeysJoinSplitAndOverwrite)
         run();
         EXPECT_EQ(memoText(), c.expected);
     }
+
+    // A lone CR and a lone LF joined by a deletion are one line end, and
+    // the cursor does not stay between them.
+    setText("a\rX\nb");
+    t.screen.key(kbRight);
+    t.screen.key(kbRight);
+    t.screen.key(kbDel);
+    t.screen.type("Z");
+    run();
+    EXPECT_EQ(memoText(), "a\r\nZb");
+    EXPECT_EQ(memo->curPos, (TPoint{1, 1}));
 }
 
 TEST_F(SmallMemoTest, TextThatWouldNotFitIsRefusedWithABeep)
