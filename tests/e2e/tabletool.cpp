@@ -4,6 +4,10 @@
 //                        1..C, created 10 days ago; item c/s keeps 200 days
 //                        when c + s is odd and 5 days (so it is expired)
 //                        when even; and "CRIERBOX.OPT" with the defaults
+//   tabletool conferences C PATH
+//                        writes "CRIERBOX" with conferences 1..C, each
+//                        with news path PATH, bulletins NEWS<c> (ASCII) and
+//                        NEWS<c>G (ANSI) and the Simple Format
 //   tabletool keys T     checks table T with the engine tests' structural
 //                        checker and prints its records' item keys, one
 //                        "c/s" a line in key order (news tables only); exit
@@ -16,13 +20,15 @@
 #include "common/checker.h"
 #include "common/tablefixture.h"
 #include "data/options.h"
+#include "data/records.h"
 #include "support/date.h"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tabletool news CONFERENCES ITEMS | tabletool keys TABLE\n");
+    std::fprintf(stderr, "usage: tabletool news CONFERENCES ITEMS | tabletool conferences COUNT PATH |"
+                         " tabletool keys TABLE\n");
     return 1;
 }
 
@@ -35,6 +41,29 @@ int writeNews(int conferences, int perConference)
             items.push_back(newsItemBytes(c, s, created, static_cast<int16_t>((c + s) % 2 ? 200 : 5)));
     if (!createTable("CBTEXT", items) || !saveOptions(BbsOptions{})) {
         std::fprintf(stderr, "tabletool: tables not written\n");
+        return 1;
+    }
+    return 0;
+}
+
+int writeConferences(int count, const std::string& newsPath)
+{
+    std::vector<std::string> records;
+    for (int c = 1; c <= count; ++c) {
+        ConferenceRecord conference;
+        conference.confNumber = static_cast<int16_t>(c);
+        conference.confName.set("Conference " + std::to_string(c));
+        conference.newsPath.set(newsPath);
+        conference.asciiName.set("NEWS" + std::to_string(c));
+        conference.ansiName.set("NEWS" + std::to_string(c) + "G");
+        conference.nextSeq = 1;
+        conference.layout = layoutSimple;
+        std::string bytes(ConferenceRecord::size, '\0');
+        conference.encode(bytes.data());
+        records.push_back(bytes);
+    }
+    if (!createTable("CRIERBOX", records)) {
+        std::fprintf(stderr, "tabletool: conferences not written\n");
         return 1;
     }
     return 0;
@@ -62,6 +91,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "news")
         return writeNews(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    if (args.size() == 3 && args[0] == "conferences")
+        return writeConferences(std::atoi(args[1].c_str()), args[2]);
     if (args.size() == 2 && args[0] == "keys")
         return printKeys(args[1]);
     return usage();
