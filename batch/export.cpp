@@ -35,7 +35,7 @@ bool deleteEveryBulletin(ReportStream& report)
         report.line("Conference database is empty--no news to export");
         return false;
     }
-    // A step that fails leaves the table where it was: stop there.
+    // A step that fails (a damaged index) ends the walk, as in listNews.
     do {
         deleteBulletins(conferences.record);
     } while (conferences.readNext() > 0 && !conferences.atEnd());
@@ -62,6 +62,8 @@ bool listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
         report.field(item.title.str(), 30).lineEnd();
         if (exportedConferences.insert(item.conference).second)
             report.field(item.conference, 6).field("YES", 8).lineEnd();
+        // A step that fails leaves the item read before in `record`: stop
+        // rather than list it twice.
     } while (news.readNext() > 0 && !news.atEnd());
     return true;
 }

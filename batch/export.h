@@ -11,7 +11,8 @@
 //   item, key order   created date (12) "YES" (8) conference (6) title (30)
 //   after the first item of each conference
 //                     conference (6) "YES" (8)
-// or, instead of the headings and items, one of the lines
+// A step to the next item that fails (a damaged index) ends the list.
+// Or, instead of the headings and items, one of the lines
 //   "Cannot open conference database"   (no file is deleted)
 //   "Conference database is empty--no news to export"   (no file is deleted)
 //   "Error opening news database"

@@ -48,8 +48,8 @@ bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
     else
         report << " NEVER";
     report.lineEnd();
-    // A step that fails leaves the table where it was: stop rather than
-    // report the same item for ever.
+    // A step that fails (a damaged index) leaves the item read before in
+    // `record`: the walk ends there rather than report it twice.
     return news.readNext() > 0 && !news.atEnd();
 }
 

@@ -17,7 +17,8 @@
 //                " " and the first day a purge removes it, or " NEVER"
 //   failed item  created date (12) "FAILED" (8) conference (6) title (40)
 //                " " and the engine's error text; the purge stops there
-// or, instead of the headings and items, one of the lines
+// A step to the next item that fails (a damaged index) ends the list.
+// Or, instead of the headings and items, one of the lines
 //   "Invalid value in days to purge in options -- exiting"
 //                (expirationDays 0: the news table is not touched)
 //   "Error opening news file - terminating purge"

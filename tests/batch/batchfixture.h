@@ -159,6 +159,19 @@ protected:
         writeFileBytes("CBTEXT.nx", index);
     }
 
+    // Points the index entry of item (conference, sequence) at a record
+    // number past the end of the data file, so stepping onto it fails.
+    static void breakIndexEntry(int16_t conference, int16_t sequence)
+    {
+        std::string index = readFileBytes("CBTEXT.nx");
+        const ItemKey key = makeItemKey(conference, sequence);
+        const std::size_t at = index.find(std::string(key.bytes().data(), key.bytes().size()));
+        ASSERT_NE(at, std::string::npos);
+        // The key, the child page to its right, then the record number.
+        index.replace(at + ItemKey::width + 4, 4, "\xff\xff\xff\x7f");
+        writeFileBytes("CBTEXT.nx", index);
+    }
+
     TempDir dir;
     platform::FixedClock clock{platform::DateTime{1992, 5, 26, 23, 59, 58, 0}};
     platform::ClockOverride useClock{clock};

@@ -137,6 +137,19 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
     EXPECT_FALSE(exists("CBTEXT.dt"));
 }
 
+TEST_F(ExportTest, AStepThatFailsEndsTheList)
+{
+    addConference(1, ".");
+    for (int16_t sequence = 1; sequence <= 4; ++sequence)
+        addItem(1, sequence, "Item " + std::to_string(sequence), today());
+    breakIndexEntry(1, 3);
+    exportNews();
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], padded("5/26/1992   YES     1     Item 2", 56));
+    EXPECT_EQ(status.calls, windowOf(exportStatus));
+}
+
 TEST_F(ExportTest, EachRunAppendsABlock)
 {
     addConference(1, ".");

@@ -195,6 +195,17 @@ TEST_F(PurgeTest, AFailedDeleteIsReportedAndStopsThePurge)
     EXPECT_EQ(eng_errno, 361);
 }
 
+TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
+{
+    for (int16_t sequence = 1; sequence <= 4; ++sequence)
+        addItem(1, sequence, "Item " + std::to_string(sequence), today(), -1);
+    breakIndexEntry(1, 3);
+    purge();
+    EXPECT_EQ(decisions(), (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
+    EXPECT_EQ(status.calls, windowOf(purgeStatus));
+    EXPECT_FALSE(reportStream.isOpen());
+}
+
 TEST_F(PurgeTest, EachRunAppendsABlock)
 {
     addItem(1, 1, "Stays", today(), -1);
