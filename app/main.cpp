@@ -1,8 +1,14 @@
 // Entry point of CrierBox.
-#include "app/crierbox.h"
+#include "app/longoptions.h"
+#include "app/newsapp.h"
 
 int main(int argc, char** argv)
 {
-    CrierBox program(argc, argv);
-    return program.run();
+    int exitCode = 0;
+    if (runLongOption(argc, argv, exitCode))
+        return exitCode;
+    // A batch switch ends the process inside the constructor.
+    TNewsApp newsApp(argc, argv);
+    newsApp.run();
+    return 0;
 }

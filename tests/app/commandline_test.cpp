@@ -1,7 +1,7 @@
 // The command line: the two batch switches by their second character, the
 // long options, and the batch dispatch (purge first, exit code 0).
 #include "app/commandline.h"
-#include "app/crierbox.h"
+#include "app/newsapp.h"
 
 #include "common/tempdir.h"
 #include "platform/clock.h"
@@ -68,8 +68,7 @@ TEST(CommandLineTest, TheJobsRunPurgeFirstAndEndWithCodeZero)
     const platform::FixedClock clock{platform::DateTime{1992, 5, 26, 8, 0, 0, 0}};
     const platform::ClockOverride useClock{clock};
     const char* argv[] = {"crierbox", "-e", "-p"};
-    CrierBox program(3, argv);
-    EXPECT_EQ(program.run(), 0);
+    EXPECT_EXIT(TNewsApp(3, argv), testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
               "CrierBox automatic purge for 05/26/1992\r\n"
               "News database empty--no news to purge\r\n"

@@ -196,6 +196,14 @@ std::unique_ptr<TerminalDriver> TerminalDriver::open()
     if (!s->screen)
         return nullptr;
     set_term(s->screen);
+    // A terminal that cannot place the cursor (TERM=dumb) would show the
+    // screen as a smear of cells: treat it as no terminal.
+    const char* cursorAddress = tigetstr("cup");
+    if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(s->screen);
+        return nullptr;
+    }
     raw();
     noecho();
     nonl();
@@ -224,7 +232,10 @@ TerminalDriver::TerminalDriver(std::unique_ptr<State> s) : s_(std::move(s)) {}
 TerminalDriver::~TerminalDriver()
 {
     curs_set(1);
-    endwin();
+    // Once suspended the terminal is the shell's already; a second endwin
+    // would move its cursor back over what was written since.
+    if (!isendwin())
+        endwin();
     delscreen(s_->screen);
     openScreen = nullptr;
 }

@@ -9,7 +9,8 @@ namespace tv {
 
 class TerminalDriver final : public Driver {
 public:
-    // Null when the terminal cannot be opened (an unknown TERM).
+    // Null when the terminal cannot be opened (an unknown TERM) or cannot
+    // place the cursor (TERM=dumb).
     static std::unique_ptr<TerminalDriver> open();
     ~TerminalDriver() override;
     TerminalDriver(const TerminalDriver&) = delete;

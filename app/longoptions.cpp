@@ -1,0 +1,21 @@
+#include "app/longoptions.h"
+
+#include "app/commandline.h"
+#include "batch/repair.h"
+
+#include <iostream>
+
+bool runLongOption(int argc, const char* const* argv, int& exitCode)
+{
+    const CommandLine line = parseCommandLine(argc, argv);
+    exitCode = 0;
+    if (line.helpRequested)
+        std::cout << usageText();
+    else if (line.versionRequested)
+        std::cout << "CrierBox " << CRIERBOX_VERSION << '\n';
+    else if (line.repairRequested)
+        exitCode = runRepair(std::cout, std::cerr);
+    else
+        return false;
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// --help, --version and --repair: each runs alone and ends the program
+// before anything else is looked at, with no screen, so they work from a
+// script, a pipe or cron. --help wins over --version, which wins over
+// --repair.
+//
+// True when one of them was on the command line; exitCode is then the
+// process's exit code.
+bool runLongOption(int argc, const char* const* argv, int& exitCode);

@@ -1,0 +1,73 @@
+#include "forms/palettefile.h"
+
+#include "platform/file.h"
+#include "tv/msgbox.h"
+#include "tv/program.h"
+
+#include <algorithm>
+
+namespace {
+
+void paletteError(const char* what, const std::string& name)
+{
+    messageBox("\x03" + std::string(what) + " palette file \"" + name + "\"", mfError | mfOKButton);
+}
+
+void redrawProgram(TProgram& program)
+{
+    program.setState(sfExposed, False);
+    program.setState(sfExposed, True);
+    program.redraw();
+}
+
+} // namespace
+
+void loadPaletteFile(const std::string& name)
+{
+    TProgram* program = TProgram::application;
+    if (!program)
+        return;
+    if (!platform::fileExists(name)) {
+        savePaletteFile(name);
+        return;
+    }
+    TPalette& palette = program->getPalette();
+    const size_t length = palette[0] + 1u;
+    uchar bytes[256];
+    const platform::File file = platform::File::open(name, platform::File::Access::ReadOnly);
+    const int64_t got = file.readAt(0, bytes, length);
+    if (got < 0) {
+        paletteError("Could not open", name);
+        return;
+    }
+    std::copy(bytes, bytes + got, palette.data);
+    redrawProgram(*program);
+}
+
+void savePaletteFile(const std::string& name)
+{
+    const TProgram* program = TProgram::application;
+    if (!program)
+        return;
+    const TPalette& palette = program->getPalette();
+    const size_t length = palette[0] + 1u;
+    platform::File file = platform::File::create(name);
+    const bool written = file.writeAt(0, palette.data, length) == static_cast<int64_t>(length);
+    if (file.close() != 0 || !written)
+        paletteError("Error writing", name);
+}
+
+void loadScreenPalette()
+{
+    loadPaletteFile(screenPaletteFile);
+}
+
+void saveScreenPalette()
+{
+    savePaletteFile(screenPaletteFile);
+}
+
+void loadNewsPalette()
+{
+    loadPaletteFile(newsPaletteFile);
+}
