@@ -40,7 +40,8 @@ void loadPaletteFile(const std::string& name)
         paletteError("Could not open", name);
         return;
     }
-    std::copy(bytes, bytes + got, palette.data);
+    if (got > 1)
+        std::copy(bytes + 1, bytes + got, palette.data + 1);
     redrawProgram(*program);
 }
 

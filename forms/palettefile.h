@@ -7,10 +7,12 @@
 //   offset 0   1 byte    number of entries n (63 for the colour palette)
 //   offset 1   n bytes   the attribute bytes of entries 1 to n
 //
-// A file is read n + 1 bytes from its start into the palette in use, the
-// length byte included, where n is that palette's entry count; a shorter
-// file changes only the bytes it has. Failures show an error box and leave
-// the palette as it was.
+// A file is read n + 1 bytes from its start, where n is the entry count of
+// the palette in use, and its entries go into that palette; a shorter file
+// changes only the entries it has. The palette keeps its own count: a file
+// written for another count (or damaged) cannot make the palette shorter or
+// longer than the views expect. Failures show an error box and leave the
+// palette as it was.
 #include <string>
 
 inline constexpr const char* screenPaletteFile = "CB.CFG";

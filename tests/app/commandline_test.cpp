@@ -1,6 +1,8 @@
 // The command line: the two batch switches by their second character, the
-// long options, and the batch dispatch (purge first, exit code 0).
+// long options, and the batch dispatch without a screen (purge first, exit
+// code 0, boxes on standard error).
 #include "app/commandline.h"
+#include "app/longoptions.h"
 #include "app/newsapp.h"
 
 #include "common/tempdir.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,13 +65,43 @@ TEST(CommandLineTest, LongOptionsAreWholeArguments)
     EXPECT_TRUE(both.versionRequested && both.purgeRequested);
 }
 
+TEST(CommandLineTest, LongOptionsRunAloneWithoutAScreen)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        bool ran;
+        const char* output;
+    };
+    const std::string version = std::string("CrierBox ") + CRIERBOX_VERSION + "\n";
+    const Case cases[] = {
+        {{"--version"}, true, version.c_str()},
+        {{"-e", "--version"}, true, version.c_str()},
+        {{"--version", "--help"}, true, usageText()},
+        {{"-p"}, false, ""},
+        {{}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        std::vector<const char*> argv{"crierbox"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        int exitCode = -1;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runLongOption(static_cast<int>(argv.size()), argv.data(), exitCode), c.ran);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(TProgram::application, nullptr);
+    }
+}
+
 TEST(CommandLineTest, TheJobsRunPurgeFirstAndEndWithCodeZero)
 {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        GTEST_SKIP() << "run from a terminal: the run would take it";
     TempDir dir;
     const platform::FixedClock clock{platform::DateTime{1992, 5, 26, 8, 0, 0, 0}};
     const platform::ClockOverride useClock{clock};
     const char* argv[] = {"crierbox", "-e", "-p"};
-    EXPECT_EXIT(TNewsApp(3, argv), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(TNewsApp(3, argv), testing::ExitedWithCode(0), "^Error: Cannot open conference database\n$");
     EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
               "CrierBox automatic purge for 05/26/1992\r\n"
               "News database empty--no news to purge\r\n"
