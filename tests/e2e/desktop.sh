@@ -12,25 +12,10 @@ crierbox=$(realpath "${1:?usage: desktop.sh crierbox tvdemo}")
 base="crierbox-$$"
 work=$(mktemp -d)
 
-t() { tmux -L "$sock" "$@"; }
+source "$(dirname "$0")/tmux.bash"
 # One tmux server per run of the program: a new session on a server that is
 # still shutting down can fail.
 trap 'tmux -L "$base-desktop" kill-server 2>/dev/null || true; tmux -L "$base-batch" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-screen() { t capture-pane -p -t s; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen || true
-  exit 1
-}
-waitFor() { # text [seconds]
-  local tries=$(( ${2:-10} * 10 ))
-  for _ in $(seq 1 "$tries"); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
 waitGone() { # text
   for _ in $(seq 1 50); do
     screen | grep -qF -- "$1" || return 0
@@ -39,7 +24,7 @@ waitGone() { # text
   fail "the screen still shows: $1"
 }
 row() { screen | sed -n "$1p"; }
-# The program ($@) in a fresh tmux window; afterwards its exit code and
+# The program ($@) in a fresh tmux session; afterwards its exit code and
 # whether the terminal echoes again.
 start() {
   t -f /dev/null new-session -d -s s -x 80 -y 25 -c "$work" \

@@ -9,23 +9,8 @@ unset TMUX
 demo=${2:?usage: tv_dialog.sh crierbox tvdemo}
 sock="tvdemo-$$"
 
-t() { tmux -L "$sock" "$@"; }
+source "$(dirname "$0")/tmux.bash"
 trap 't kill-server 2>/dev/null || true' EXIT
-screen() { t capture-pane -p -t s; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen || true
-  exit 1
-}
-waitFor() { # text [seconds]
-  local tries=$(( ${2:-10} * 10 ))
-  for _ in $(seq 1 "$tries"); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
 # Colour checks read the screen with its escape sequences, a few times
 # over while the program may still be drawing.
 retry() {
