@@ -2,6 +2,8 @@
 #include "app/longoptions.h"
 #include "app/newsapp.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     int exitCode = 0;
@@ -9,6 +11,13 @@ int main(int argc, char** argv)
         return exitCode;
     // A batch switch ends the process inside the constructor.
     TNewsApp newsApp(argc, argv);
+    if (!TProgram::hasUi()) {
+        std::fputs("crierbox: the desktop needs a terminal that can place the cursor "
+                   "(standard output is not one, or TERM is unset or \"dumb\").\n"
+                   "Run crierbox -p or -e for the batch jobs, or crierbox --help.\n",
+                   stderr);
+        return 0;
+    }
     newsApp.run();
     return 0;
 }

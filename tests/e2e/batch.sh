@@ -104,4 +104,9 @@ grep -q 'News 1/2' BULL/NEWS1 || fail "BULL/NEWS1 lacks its item"
 ! grep -q -e 'News 1/1' -e old BULL/NEWS1 || fail "BULL/NEWS1 holds a purged item or its old text"
 [ "$(grep -o 'News 2/[0-9]' BULL/NEWS2 | tr '\n' ' ')" = 'News 2/3 News 2/1 ' ] ||
   fail "BULL/NEWS2 does not hold 2/3 then 2/1"
+
+# Without a switch and without a terminal there is no desktop to show: the
+# program says so on standard error instead of ending without a word.
+env -u TERM "$crierbox" </dev/null >out 2>err || fail "crierbox without a switch exited $?"
+grep -q 'needs a terminal' err || fail "crierbox without a terminal gave no reason"
 echo "ok: -p -e without a terminal, in a fresh folder and on written tables"
