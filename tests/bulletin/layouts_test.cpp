@@ -187,6 +187,8 @@ TEST(PrinterPaper, SignOffCentring)
         {name9, "Someone", std::string(10, ' ') + "Brought to you by your Host, " + name9 + std::string(11, ' ')},
         {"", name29, " Brought to you by your Sysop, " + name29 + " "},
         {"", name28, " Brought to you by your Sysop, " + name28 + "  "},
+        // "Host, " takes the column the longer prefix would: 60 again.
+        {name28, "Someone", " Brought to you by your Host, " + name28 + "  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("host '" + c.host + "', sysop '" + c.sysop + "'");
@@ -226,4 +228,57 @@ TEST(PrinterPaper, TextColourBands)
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(lines[i].substr(at + edge.size(), 4), expected[i]);
     }
+}
+
+// A date that fills its field leaves no NUL: it ends with the field, not in
+// the reserved byte or the title after it. The time then ends in column 60.
+// Text wider than 60 columns is written whole and pushes the right edge out.
+TEST(PrinterPaper, FullDateAndOverlongText)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    BbsOptions options = fixtureOptions(ccAnsi);
+    options.useOptions = 0;
+    NewsItemRecord item = fixtureItem(1, "T", "Wednesday, 30 Sep 92", "16:30:57.89",
+                                      std::string(69, 'a') + "\n" + std::string(70, 'b'));
+    item.reserved = 'X';
+    const auto lines = plainLines(fixtureConference(layoutPrinterPaper), options, {item});
+
+    const std::string left = "\xB3  O  | ";
+    const std::string right = "|  O  \xB3";
+    const std::string blank = left + std::string(60, ' ') + right;
+    const std::vector<std::string> expected{
+        blank,
+        left + "Wednesday, 30 Sep 92" + "  " + std::string(27, ' ') + "16:30:57.89" + right,
+        blank,
+        left + "T" + std::string(59, ' ') + right,
+        blank,
+        left + std::string(69, 'a') + right,
+        left + std::string(69, 'b') + right,
+        left + "b" + std::string(59, ' ') + right,
+        blank,
+        left + std::string(60, '-') + right,
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(HeaderLayouts, FullDateAndTimeFillTheirCells)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    BbsOptions options = fixtureOptions(ccAnsi);
+    options.useOptions = 0;
+    NewsItemRecord item = fixtureItem(1, std::string(50, 'T'), "Wednesday, 30 Sep 92", "16:30:57.89", "A\n");
+    item.reserved = 'X';
+
+    const auto header = plainLines(fixtureConference(layoutHeader), options, {item});
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[1], std::string(6, '\xCD') + "\xB9 Wednesday, 30 Sep 92\xCC" + std::string(19, '\xCD') +
+                             "\xB9 16:30:57.89 \xCC" + std::string(5, '\xCD'));
+    EXPECT_EQ(header[1].size(), 68u);
+
+    const auto modified = plainLines(fixtureConference(layoutModifiedHeader), options, {item});
+    ASSERT_GE(modified.size(), 2u);
+    EXPECT_EQ(modified[1], "\xB3" + std::string(50, 'T') + " \xC3\xB4Wednesday, 30 Sep 92\xB3");
+    EXPECT_EQ(modified[1].size(), 75u);
 }
