@@ -3,6 +3,7 @@
 #include "bulletin/bulletins.h"
 #include "data/conferencetable.h"
 #include "data/newstable.h"
+#include "data/options.h"
 #include "platform/file.h"
 
 #include <cstdint>
@@ -13,13 +14,16 @@ namespace {
 constexpr const char* exportStatus = "    Exporting news";
 
 // The bulletin files of the conference, under the names the writer gives
-// them, except that the Wildcat ".BBS" is not added. Files that are missing
-// or cannot be deleted are passed over.
-void deleteBulletins(const ConferenceRecord& conference)
+// them. Files that are missing or cannot be deleted are passed over.
+void deleteBulletins(const ConferenceRecord& conference, int16_t colorCodes)
 {
     const BulletinFileNames names = bulletinFileNames(conference, ccPCBoard);
     platform::removeFile(names.ansi);
     platform::removeFile(names.ascii);
+    // The DOS program never deleted the Wildcat "NAME.BBS", so a conference
+    // whose news had all been purged went on showing its old bulletin.
+    if (colorCodes == ccWildcat)
+        platform::removeFile(bulletinFileNames(conference, ccWildcat).ascii);
 }
 
 // Deletes the bulletins of every conference; false, with the reason in the
@@ -35,9 +39,10 @@ bool deleteEveryBulletin(ReportStream& report)
         report.line("Conference database is empty--no news to export");
         return false;
     }
+    const int16_t colorCodes = loadOptions().colorCodes;
     // A step that fails (a damaged index) ends the walk, as in listNews.
     do {
-        deleteBulletins(conferences.record);
+        deleteBulletins(conferences.record, colorCodes);
     } while (conferences.readNext() > 0 && !conferences.atEnd());
     return true;
 }

@@ -137,6 +137,27 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
     EXPECT_FALSE(exists("CBTEXT.dt"));
 }
 
+TEST_F(ExportTest, WildcatBulletinsOfConferencesWithoutNewsAreDeleted)
+{
+    struct Case {
+        int16_t colorCodes;
+        bool bbsDeleted;
+    };
+    for (const Case c : {Case{ccWildcat, true}, Case{ccPCBoard, false}, Case{ccAnsi, false}}) {
+        SCOPED_TRACE(c.colorCodes);
+        TempDir fresh;
+        BbsOptions options = loadOptions();
+        options.colorCodes = c.colorCodes;
+        ASSERT_TRUE(saveOptions(options));
+        addConferencesWithOldBulletins();
+        writeFileBytes("N9/NEWS9.BBS", "old bulletin");
+        addItem(5, 1, "Only of five", today());
+        exportNews();
+        EXPECT_EQ(exists("N9/NEWS9.BBS"), !c.bbsDeleted);
+        EXPECT_FALSE(exists("N9/NEWS9"));
+    }
+}
+
 TEST_F(ExportTest, AStepThatFailsEndsTheList)
 {
     addConference(1, ".");
