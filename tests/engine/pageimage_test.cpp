@@ -146,7 +146,32 @@ TEST_F(PageImage, RightmostChildBorrowsTwoThenMergesAndTheRootGoes)
     EXPECT_EQ(fileLong("t.nx", 28), 2);    // free pages
     EXPECT_EQ(fileLong("t.nx", 32), 2632); // free list head
     EXPECT_EQ(fileLong("t.nx", 36), 6);    // keys
-    EXPECT_EQ(fileShort("t.nx", 60), 10);  // 2 marks, 3 + 1 write-backs, 2 frees, 2 more marks
+    EXPECT_EQ(fileShort("t.nx", 60), 10);  // 2 marks; 3 write-backs and a mark (flush); 2 frees; 1 and a mark (close)
+}
+
+TEST_F(PageImage, InnerKeyGivesWayToItsPredecessorAndTheLeafBorrowsFromTheLeft)
+{
+    // Order 1 and three levels: root [40]; [20] over [5 10] and [30];
+    // [60] over [50] and [70]. Five buffers: the splits and the fetch of
+    // [5 10] write back evicted pages, so entries left behind travel into
+    // other pages' buffers.
+    FileMember* m = open(1, 2, 3);
+    insert(m, {10, 20, 30, 40, 50, 60, 70, 5});
+
+    // 40 gives way to 30, the last key of its left subtree; the leaf of 30,
+    // a rightmost child, borrows from [5 10] (k = 1): 20 comes down, 10 goes up.
+    erase(m, 40);
+    ASSERT_EQ(rf_close(m), 0);
+    expectPages("t.nx", {{2500, image(1, 0, k16s({5, 10}), 26)},
+                         {2526, image(1, 0, k16s({20, 40}), 26)},
+                         {2552, image(1, 2500, {k16(10, 2526), k16(40, 2578)}, 26)},
+                         {2578, image(1, 0, k16s({50, 60}), 26)},
+                         {2604, image(1, 0, k16s({70}), 26)},
+                         {2630, image(1, 2578, {k16(60, 2604), k16(20)}, 26)},
+                         {2656, image(1, 2552, {k16(30, 2630), k16(40)}, 26)}});
+    EXPECT_EQ(fileLong("t.nx", 40), 2656);
+    EXPECT_EQ(fileLong("t.nx", 36), 7);
+    EXPECT_EQ(fileShort("t.nx", 60), 12); // 2 marks, 4 evictions, then 5 write-backs and the mark of the close
 }
 
 TEST_F(PageImage, DescendingSplitAtOrderTwo)
