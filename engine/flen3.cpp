@@ -181,17 +181,25 @@ int writeBack(PageCache& b)
     return rf_write(m, b.page, b.data) == m->hdr().slotLength() ? 0 : -1;
 }
 
+// The dirty buffers written back in order, up to the first empty one.
+int writeBackDirty(PagePool* pool)
+{
+    for (PageCache& b : pool->buffers) {
+        if (b.page == 0)
+            break;
+        if (b.dirty && writeBack(b) < 0)
+            return -1;
+    }
+    return 0;
+}
+
 // Pool flush (114).
 int flushPool(PagePool* pool)
 {
     if (!pool)
         return 0;
-    for (PageCache& b : pool->buffers) {
-        if (b.page == 0)
-            break;
-        if (b.dirty && writeBack(b) < 0)
-            return fail(114, 0, 0);
-    }
+    if (writeBackDirty(pool) < 0)
+        return fail(114, 0, 0);
     engine.accessCounter = 0;
     return 0;
 }
@@ -795,9 +803,10 @@ int rf_set_buffers(FileMember* member, int mode, int count)
                     x->pool = nullptr;
             engine.shared.reset();
         }
-        // Pages still waiting in the member's own pool are written before
-        // the pool goes.
-        if (member->private_pool && flushPool(member->private_pool.get()) < 0)
+        // The DOS program drops the member's own pool with its pages still
+        // waiting; they are written first here, but without a flush's
+        // counter reset, which would change the victims that follow.
+        if (member->private_pool && writeBackDirty(member->private_pool.get()) < 0)
             return fail(105, 0, 0);
         int largest = 0;
         for (FileMember* x : engine.openIndexMembers)

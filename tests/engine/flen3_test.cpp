@@ -316,4 +316,25 @@ TEST_F(Flen3, BufferDefaultsAndPoolSizeLimit)
     EXPECT_EQ(rf_close(f), 0);
 }
 
+TEST_F(Flen3, SwitchingToANewSharedPoolKeepsTheAccessCounter)
+{
+    // Root 2792 over leaves 2500 and 2646. Two hits after the flush move the
+    // access counter to 2; the member's clean private pool then gives way to
+    // a new shared one. The counter still at 2, the empty buffers fill in
+    // order: the root in buffer 0, the leaf in buffer 1 (with the counter
+    // back at 0, buffer 0's stamp 0 would make it the leaf's victim too).
+    ASSERT_EQ(rf_create("t.nx", 2, 3, 0, 10), 0);
+    FileMember* f = rf_open("t.nx", 0x4001);
+    ASSERT_NE(f, nullptr);
+    for (int16_t k = 1; k <= 15; ++k)
+        ASSERT_EQ(bt_insert(f, le16(k).data(), k), k);
+    ASSERT_EQ(rf_flush(f), 0);
+    ASSERT_EQ(bt_find(f, le16(1).data()), 1);
+    ASSERT_EQ(rf_set_buffers(f, 2, 5), 0);
+    ASSERT_EQ(bt_find(f, le16(15).data()), 15);
+    EXPECT_EQ(f->pool->buffers[0].page, 2792);
+    EXPECT_EQ(f->pool->buffers[1].page, 2646);
+    EXPECT_EQ(rf_close(f), 0);
+}
+
 } // namespace
