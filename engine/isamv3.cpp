@@ -302,9 +302,15 @@ int storedLength(const KeySpec& key) { return key.length() + ((key.flags & 0x80)
 // Index creation for isam_create (319).
 int createIndex(const char* name, int16_t recordLength, const std::vector<KeySpec>& keys)
 {
-    for (const KeySpec& key : keys)
+    for (const KeySpec& key : keys) {
         if (key.length() == 0 || key.length() > kMaxKeyBytes || key.length() > recordLength)
             return fail(319, 343, 460);
+        // A segment past the record's end would build keys from bytes the
+        // data file never keeps, and no open could load the layout.
+        for (const Segment& s : key.segments)
+            if (s.offset + s.length > recordLength)
+                return fail(319, 343, 460);
+    }
     const std::string path = fileName(name, ".nx");
     if (rf_create(path.c_str(), static_cast<int16_t>(storedLength(keys[0])), keys[0].flags, 0, 10) < 0)
         return fail(319, 0, 0);

@@ -116,6 +116,7 @@ TEST_F(Isam, BadDescriptionsAreRefused)
         {"key longer than the record", {0, 9, 1, -1}, 8, 343, 460},
         {"segments over 100", {0, 60, 1, 60, 60, 0x20, -1}, 200, 343, 460},
         {"empty key", {0, 0, 1, -1}, 20, 343, 460},
+        {"segment past the record's end", {8, 5, 1, -1}, 10, 343, 460}, // no open could load it
     };
     int i = 0;
     for (const Case& c : cases) {
