@@ -192,6 +192,58 @@ TEST_F(Isam, DuplicateUniqueKeyIsRefusedAndUndone)
     EXPECT_EQ(isam_count(table), 3);
 }
 
+TEST_F(Isam, RefusedAddLeavesItsSlotFreedAndItsUndoneKeyBehindTheCount)
+{
+    ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);
+    openAs("T");
+    auto put = [&](const char* text, int16_t number) {
+        std::memset(record, 0, 20);
+        std::strncpy(record, text, 9);
+        putLe16(record + 10, number);
+        return isam_add(table, record);
+    };
+    ASSERT_EQ(put("alpha", 5), 20);
+    ASSERT_EQ(put("beta", 5), 20);
+    // The key with duplicates goes in first (stamp 3, then 7); the unique
+    // key refuses ALPHA, and the undo deletes stamp 3's key again.
+    ASSERT_EQ(put("ALPHA", 7), 0);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+
+    EXPECT_EQ(fileSlice("T.dt", 1322, 24), "\x1b" "del" "\x1b" + std::string(19, '\0'));
+    EXPECT_EQ(fileLong("T.dt", 12), 1346); // end offset: three slots
+    EXPECT_EQ(fileLong("T.dt", 24), 2);    // live
+    EXPECT_EQ(fileLong("T.dt", 28), 1);    // free
+    EXPECT_EQ(fileLong("T.dt", 32), 3);    // free list head
+    EXPECT_EQ(fileLong("T.dt", 44), 3);    // stamp counter
+    // An open data file does not load the counter: its first mark writes 1,
+    // then three slots, the free and the close.
+    EXPECT_EQ(fileShort("T.dt", 60), 6);
+
+    // Key 1 (stamp + 16-bit number, order 12, 342-byte pages) got the first
+    // page, key 0 (9-byte text, order 7, 244 bytes) the next.
+    auto stamped = [](int32_t stamp, int16_t number, int32_t rec) {
+        return le32(stamp) + le16(number) + le32(0) + le32(rec);
+    };
+    std::string dups = std::string(1, 2) + le32(0) + stamped(1, 5, 1) + stamped(2, 5, 2) + stamped(3, 7, 3);
+    dups.resize(342, '\0');
+    EXPECT_EQ(fileSlice("T.nx", 2500, 342), dups);
+    auto text = [](const char* t, int32_t rec) {
+        std::string k(t);
+        k.resize(9, '\0');
+        return k + le32(0) + le32(rec);
+    };
+    std::string unique = std::string(1, 2) + le32(0) + text("alpha", 1) + text("beta", 2);
+    unique.resize(244, '\0');
+    EXPECT_EQ(fileSlice("T.nx", 2842, 244), unique);
+    EXPECT_EQ(fileLong("T.nx", 36), 2);
+    EXPECT_EQ(fileLong("T.nx", 250 + 36), 2);
+    EXPECT_EQ(fileLong("T.nx", 12), 3086);
+    // The first mark is key 1's, counted from that member's own 0; then two
+    // write-backs and the close.
+    EXPECT_EQ(fileShort("T.nx", 60), 4);
+}
+
 TEST_F(Isam, EmptyTable)
 {
     openNews();
