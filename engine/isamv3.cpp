@@ -561,10 +561,16 @@ int isam_find(IsamTable* table, char* record, int mode)
     } zeroUnlessRead{table};
     const bool noRead = (mode & kIsamNoRead) != 0;
     mode &= ~kIsamNoRead;
-    // The stamp decides among equal user parts: the largest puts "greater
-    // than" past every record with an equal key.
-    putLe32(record - 4, mode == kIsamGreater ? int32_t{0x7FFFFFFF} : int32_t{0});
     FileMember* m = table->key();
+    // The stamp decides among equal user parts. The search key must come in
+    // front of every record with an equal key, or past them all for
+    // "greater than": 0 and the largest stamp in an ascending index, the
+    // other way round in a descending one, whose stamps descend too. (The
+    // DOS program always takes 0 for the front, which in a descending index
+    // lands past the equal keys: the seek then misses them unless one shares
+    // the page where the search ends.)
+    const bool past = (mode == kIsamGreater) != (m->hdr().direction() < 0);
+    putLe32(record - 4, past ? int32_t{0x7FFFFFFF} : int32_t{0});
     KeyBytes key = buildKey(table, table->currentIndex, record);
     if (mode == kIsamNearestComplement)
         for (char& c : key)

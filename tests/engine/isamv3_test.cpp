@@ -321,6 +321,38 @@ TEST_F(Isam, FindModes)
     EXPECT_EQ(eng_errline, 1912);
 }
 
+TEST_F(Isam, FindModesOnADescendingKeyWithDuplicates)
+{
+    // Sixty records over the values 0 to 5 span several leaves. In a
+    // descending index the stamps of equal values descend too, so the
+    // search key's stamp must put it in front of them (past them for
+    // "greater than") in that order, wherever the page boundaries fall.
+    const KeyDescription key[] = {0, 2, 0x80 | 0x40 | 3, -1};
+    ASSERT_EQ(isam_create("D", 10, key), 0);
+    openAs("D");
+    for (int i = 0; i < 60; ++i) {
+        std::memset(record, 0, 10);
+        putLe16(record, static_cast<int16_t>(i % 6));
+        ASSERT_EQ(isam_add(table, record), 10);
+    }
+    struct Case {
+        int mode, value, found; // -1: nothing qualifies
+    };
+    std::vector<Case> cases;
+    for (int v = 0; v <= 5; ++v) {
+        cases.push_back({kIsamEqual, v, v});
+        cases.push_back({kIsamGreater, v, v > 0 ? v - 1 : -1}); // later in descending order
+        cases.push_back({kIsamLess, v, v < 5 ? v + 1 : -1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " value " << c.value);
+        std::memset(record, 0, 10);
+        putLe16(record, static_cast<int16_t>(c.value));
+        const int n = isam_find(table, record, c.mode);
+        EXPECT_EQ(n == 10 ? getLe16s(record) : n == 0 ? -1 : -99, c.found);
+    }
+}
+
 TEST_F(Isam, FindWithoutReadingOnlyPositions)
 {
     openNews();
