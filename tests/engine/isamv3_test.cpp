@@ -59,6 +59,15 @@ protected:
 
     std::string keyRead() const { return std::string(record, 8); }
 
+    // Adds a record of the kTwoKeys table: text at 0, a 16-bit number at 10.
+    int putTwoKeys(const char* text, int16_t number)
+    {
+        std::memset(record, 0, 20);
+        std::strncpy(record, text, 9);
+        putLe16(record + 10, number);
+        return isam_add(table, record);
+    }
+
     IsamTable* table = nullptr;
     char* record = nullptr;
 };
@@ -156,20 +165,14 @@ TEST_F(Isam, DuplicateUniqueKeyIsRefusedAndUndone)
 {
     ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);
     openAs("T");
-    auto put = [&](const char* text, int16_t number) {
-        std::memset(record, 0, 20);
-        std::strncpy(record, text, 9);
-        putLe16(record + 10, number);
-        return isam_add(table, record);
-    };
-    ASSERT_EQ(put("alpha", 5), 20);
-    ASSERT_EQ(put("beta", 5), 20);
-    EXPECT_EQ(put("ALPHA", 7), 0);
+    ASSERT_EQ(putTwoKeys("alpha", 5), 20);
+    ASSERT_EQ(putTwoKeys("beta", 5), 20);
+    EXPECT_EQ(putTwoKeys("ALPHA", 7), 0);
     EXPECT_EQ(eng_errno, 356);
     EXPECT_EQ(eng_errline, 1568);
     EXPECT_EQ(eng_errfunc, 321);
     EXPECT_EQ(isam_count(table), 2);
-    EXPECT_EQ(put("gamma", 5), 20);
+    EXPECT_EQ(putTwoKeys("gamma", 5), 20);
     EXPECT_EQ(getLe32s(record - 4), 4); // the refused add used up stamp 3
 
     // An update onto another record's unique key puts the changed key back.
@@ -196,17 +199,11 @@ TEST_F(Isam, RefusedAddLeavesItsSlotFreedAndItsUndoneKeyBehindTheCount)
 {
     ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);
     openAs("T");
-    auto put = [&](const char* text, int16_t number) {
-        std::memset(record, 0, 20);
-        std::strncpy(record, text, 9);
-        putLe16(record + 10, number);
-        return isam_add(table, record);
-    };
-    ASSERT_EQ(put("alpha", 5), 20);
-    ASSERT_EQ(put("beta", 5), 20);
+    ASSERT_EQ(putTwoKeys("alpha", 5), 20);
+    ASSERT_EQ(putTwoKeys("beta", 5), 20);
     // The key with duplicates goes in first (stamp 3, then 7); the unique
     // key refuses ALPHA, and the undo deletes stamp 3's key again.
-    ASSERT_EQ(put("ALPHA", 7), 0);
+    ASSERT_EQ(putTwoKeys("ALPHA", 7), 0);
     ASSERT_EQ(isam_close(table), 0);
     table = nullptr;
 
