@@ -2,45 +2,55 @@
 
 #include "bulletin/colourcodes.h"
 
+#include <algorithm>
+
 BulletinFile::~BulletinFile() { flush(); }
 
 void BulletinFile::open(const std::string& path)
 {
     out_.open(path, std::ios::binary | std::ios::trunc);
-    open_ = out_.is_open();
-    if (open_)
-        buffer_.reserve(flushThreshold + 4096);
+    if (!out_.is_open())
+        return;
+    size_ = capacity;
+    buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+    end_ = buffer_.get();
+    limit_ = end_ + size_;
+}
+
+BulletinFile::Code BulletinFile::codeOf(const std::string& text)
+{
+    Code c;
+    c.length = std::min(text.size(), c.bytes.size());
+    std::copy_n(text.begin(), c.length, c.bytes.begin());
+    return c;
 }
 
 void BulletinFile::useCodes(int16_t colorCodes, const std::array<uint8_t, 9>& newsColors)
 {
+    static_assert(longestColourCode <= sizeof(Code::bytes));
     for (std::size_t i = 0; i < colours_.size(); ++i)
-        colours_[i] = colourCode(colorCodes, newsColors[i]);
-    endCode_ = ::endCode(colorCodes);
+        colours_[i] = codeOf(colourCode(colorCodes, newsColors[i]));
+    endCode_ = codeOf(::endCode(colorCodes));
 }
 
-void BulletinFile::repeat(char c, std::ptrdiff_t count)
+bool BulletinFile::makeRoom(std::size_t n)
 {
-    if (open_ && count > 0)
-        buffer_.append(static_cast<std::size_t>(count), c);
-}
-
-void BulletinFile::padded(std::string_view text, std::ptrdiff_t width)
-{
-    *this << text;
-    repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
-}
-
-void BulletinFile::rightAligned(std::string_view text, std::ptrdiff_t width)
-{
-    repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
-    *this << text;
+    if (!buffer_)
+        return false;
+    flush();
+    if (n > size_) {
+        size_ = n;
+        buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+        end_ = buffer_.get();
+        limit_ = end_ + size_;
+    }
+    return true;
 }
 
 void BulletinFile::flush()
 {
-    if (!open_ || buffer_.empty())
+    if (!buffer_ || end_ == buffer_.get())
         return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    out_.write(buffer_.get(), end_ - buffer_.get());
+    end_ = buffer_.get();
 }

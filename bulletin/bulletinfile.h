@@ -4,14 +4,18 @@
 // out as they are (code page 437). The plain file of the ANSI code set is a
 // BulletinFile without codes, so a colour change written to it is empty.
 //
-// Output is gathered in memory and written in large blocks. A file that
-// could not be created, or was never opened, drops everything silently:
-// a bulletin that cannot be written must not stop the other one.
+// Output is gathered in a buffer of its own and written in large blocks
+// whenever it fills, so formatting a line costs a few copies into memory
+// and no call into the stream. A file that could not be created, or was
+// never opened, drops everything silently: a bulletin that cannot be
+// written must not stop the other one.
 #include "data/options.h"
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,39 +33,76 @@ public:
 
     BulletinFile& operator<<(std::string_view text)
     {
-        if (open_)
-            buffer_.append(text);
+        if (room(text.size()))
+            append(text.data(), text.size());
         return *this;
     }
     BulletinFile& operator<<(char c)
     {
-        if (open_)
-            buffer_ += c;
+        if (room(1))
+            *end_++ = c;
         return *this;
     }
-    void repeat(char c, std::ptrdiff_t count);
-    // The text, then spaces up to width; a longer text is written whole.
-    void padded(std::string_view text, std::ptrdiff_t width);
-    // Spaces, then the text ending in column width.
-    void rightAligned(std::string_view text, std::ptrdiff_t width);
-    void colour(NewsColor item) { *this << colours_[item]; }
-    void endCode() { *this << endCode_; }
-    void lineEnd()
+    void repeat(char c, std::ptrdiff_t count)
     {
-        *this << "\r\n";
-        if (buffer_.size() >= flushThreshold)
-            flush();
+        if (count <= 0 || !room(static_cast<std::size_t>(count)))
+            return;
+        std::memset(end_, c, static_cast<std::size_t>(count));
+        end_ += count;
     }
+    // The text, then spaces up to width; a longer text is written whole.
+    void padded(std::string_view text, std::ptrdiff_t width)
+    {
+        *this << text;
+        repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
+    }
+    // Spaces, then the text ending in column width.
+    void rightAligned(std::string_view text, std::ptrdiff_t width)
+    {
+        repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
+        *this << text;
+    }
+    void colour(NewsColor item) { code(colours_[item]); }
+    void endCode() { code(endCode_); }
+    void lineEnd() { *this << std::string_view("\r\n", 2); }
 
 private:
-    // Large enough that the writes cost little next to formatting the lines.
-    static constexpr std::size_t flushThreshold = 64 * 1024;
+    // Large enough that the writes cost little next to formatting the
+    // lines, small enough to stay in the processor's cache.
+    static constexpr std::size_t capacity = 64 * 1024;
 
+    // A code of any set fits in 16 bytes (longestColourCode); it is copied
+    // as a whole block, of which only `length` bytes count.
+    struct Code {
+        std::array<char, 16> bytes{};
+        std::size_t length = 0;
+    };
+    void code(const Code& c)
+    {
+        if (!room(c.bytes.size()))
+            return;
+        std::memcpy(end_, c.bytes.data(), c.bytes.size());
+        end_ += c.length;
+    }
+    static Code codeOf(const std::string& text);
+
+    // True when n more bytes fit in the buffer, writing it out first if
+    // need be; false for a file that is not open, whose output is dropped.
+    bool room(std::size_t n) { return n <= static_cast<std::size_t>(limit_ - end_) || makeRoom(n); }
+    bool makeRoom(std::size_t n);
+    void append(const char* bytes, std::size_t n)
+    {
+        std::memcpy(end_, bytes, n);
+        end_ += n;
+    }
     void flush();
 
     std::ofstream out_;
-    bool open_ = false;
-    std::string buffer_;
-    std::array<std::string, 9> colours_;
-    std::string endCode_;
+    // Allocated when the file is opened; none while it is not.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
+    std::array<Code, 9> colours_;
+    Code endCode_;
 };

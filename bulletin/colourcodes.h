@@ -7,8 +7,12 @@
 //   ANSI     ESC "[0;", "1;" for a bright foreground 9..15, "5;" for blink,
 //            then the foreground and background numbers: ESC[0;1;37;44m
 // Any other code set spells nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The longest code of any set: ESC "[0;1;5;37;47m".
+inline constexpr std::size_t longestColourCode = 14;
 
 std::string colourCode(int16_t colorCodes, uint8_t attribute);
 

@@ -83,14 +83,14 @@ void HeaderBulletin::dateBlock(BulletinFile& out, const NewsItemRecord& item)
     out.repeat(doubleBar, 6);
     out << doubleTeeLeft << ' ';
     out.colour(ncDateTime);
-    out.padded(item.createdDate.str(), 20);
+    out.padded(item.createdDate.view(), 20);
     out.colour(ncConstants);
     out << doubleTeeRight;
     out.repeat(doubleBar, 19);
     out << doubleTeeLeft;
     out.colour(ncDateTime);
     out << ' ';
-    out.padded(item.createdTime.str(), 12);
+    out.padded(item.createdTime.view(), 12);
     out.colour(ncConstants);
     out << doubleTeeRight;
     out.repeat(doubleBar, 5);
@@ -105,7 +105,7 @@ void HeaderBulletin::title(BulletinFile& out, const NewsItemRecord& item)
     out.colour(ncConstants);
     out << indent << "Concerning:  ";
     out.colour(ncNewsTitle);
-    out << item.title.str();
+    out << item.title.view();
     out.lineEnd();
     out.lineEnd();
 }
@@ -127,11 +127,11 @@ void ModifiedHeaderBulletin::title(BulletinFile& out, const NewsItemRecord& item
 
     out << singleUpright;
     out.colour(ncNewsTitle);
-    out.padded(item.title.str(), 51);
+    out.padded(item.title.view(), 51);
     out.colour(ncConstants);
     out << singleTeeRight << singleTeeLeft;
     out.colour(ncDateTime);
-    out.padded(item.createdDate.str(), 20);
+    out.padded(item.createdDate.view(), 20);
     out.colour(ncConstants);
     out << singleUpright;
     out.lineEnd();

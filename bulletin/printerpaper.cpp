@@ -74,11 +74,11 @@ void PrinterPaperBulletin::blankLine(BulletinFile& out)
 // The time ends in the last content column.
 void PrinterPaperBulletin::dateBlock(BulletinFile& out, const NewsItemRecord& item)
 {
-    const std::string date = item.createdDate.str();
+    const std::string_view date = item.createdDate.view();
     beginPaperLine(out);
     out.colour(ncDateTime);
     out << date << "  ";
-    out.rightAligned(item.createdTime.str(), contentWidth - 2 - width(date));
+    out.rightAligned(item.createdTime.view(), contentWidth - 2 - width(date));
     endPaperLine(out);
 }
 
@@ -117,7 +117,7 @@ void PrinterPaperBulletin::title(BulletinFile& out, const NewsItemRecord& item)
 {
     beginPaperLine(out);
     out.colour(ncNewsTitle);
-    out.padded(item.title.str(), contentWidth);
+    out.padded(item.title.view(), contentWidth);
     out.colour(currentText());
     endPaperLine(out);
 }

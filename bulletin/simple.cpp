@@ -28,7 +28,7 @@ void SimpleBulletin::title(BulletinFile& out, const NewsItemRecord& item)
     out.colour(ncConstants);
     out << "Subject:  ";
     out.colour(ncNewsTitle);
-    out << item.title.str();
+    out << item.title.view();
     out.lineEnd();
     out.lineEnd();
 }

@@ -19,6 +19,9 @@ inline constexpr std::size_t textPieceLength = 69;
 // The first byte at or after `at` that is not NUL; size when there is none.
 std::size_t firstNonNul(const char* text, std::size_t at, std::size_t size);
 
+// The first carriage return or line feed in [from, to), or to.
+const char* firstLineEnd(const char* from, const char* to);
+
 template <typename Write>
 void forEachTextPiece(const NewsItemRecord& item, Write&& write)
 {
@@ -49,9 +52,19 @@ void forEachTextPiece(const NewsItemRecord& item, Write&& write)
         if (nul < at)
             nul = nulFrom(at);
         const char* begin = text + at;
-        const std::size_t room = std::min(textPieceLength, size - at);
-        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', room));
-        const std::size_t length = lineFeed ? static_cast<std::size_t>(lineFeed - begin) : room;
+        const std::size_t left = size - at;
+        const char* end = begin + std::min(textPieceLength, left);
+        // One search finds the line feed, or the carriage return that
+        // usually stands right before it.
+        const char* lineFeed = firstLineEnd(begin, end);
+        const char* cr = nullptr;
+        if (lineFeed != end && *lineFeed == '\r') {
+            cr = lineFeed;
+            lineFeed = cr + 1;
+            while (lineFeed != end && *lineFeed != '\n')
+                ++lineFeed;
+        }
+        const std::size_t length = static_cast<std::size_t>(lineFeed - begin);
         const std::size_t kept = std::min(length, nul - at);
         at += length;
         if (at < size && text[at] == '\n')
@@ -59,9 +72,14 @@ void forEachTextPiece(const NewsItemRecord& item, Write&& write)
         if (kept == 0)
             continue;
         char* piece = lineBuffer.data();
-        std::memcpy(piece, begin, kept);
-        if (auto* cr = static_cast<char*>(std::memchr(piece, '\r', kept)))
-            *cr = ' ';
+        // A whole buffer's worth is one fixed-size copy, where the field
+        // has that many bytes left.
+        if (left >= lineBuffer.size())
+            std::memcpy(piece, begin, lineBuffer.size());
+        else
+            std::memcpy(piece, begin, kept);
+        if (cr && static_cast<std::size_t>(cr - begin) < kept)
+            piece[cr - begin] = ' ';
         write(std::string_view(piece, kept));
     }
 }

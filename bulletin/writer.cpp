@@ -143,9 +143,9 @@ void BulletinWriter::writePart(Part part, const NewsItemRecord& item, bool dual)
     }
 }
 
-void BulletinWriter::writeClearCode() { writeCodeLine(options_.clearCode.str()); }
+void BulletinWriter::writeClearCode() { writeCodeLine(options_.clearCode.view()); }
 
-void BulletinWriter::writeMoreCode() { writeCodeLine(options_.moreCode.str()); }
+void BulletinWriter::writeMoreCode() { writeCodeLine(options_.moreCode.view()); }
 
 void BulletinWriter::writeCodeLine(std::string_view code)
 {

@@ -34,17 +34,17 @@ bool ConferenceTable::open(bool createIfMissing)
 
 int ConferenceTable::readFirst()
 {
-    return read(isam_first);
+    return step(isam_first);
 }
 
 int ConferenceTable::readNext()
 {
-    return read(isam_next);
+    return step(isam_next);
 }
 
 int ConferenceTable::readPrev()
 {
-    return read(isam_prev);
+    return step(isam_prev);
 }
 
 bool ConferenceTable::atEnd() const

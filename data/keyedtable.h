@@ -3,12 +3,15 @@
 // and the one record buffer from isam_alloc_record through which every read
 // and write of the table passes, with the record decoded beside it.
 //
-// Invariant: between operations `record` holds exactly the record bytes of
-// the buffer. Each operation encodes `record` into the buffer, lets the
-// engine read into or write from the buffer, and decodes it back, so a
-// field the caller set (a key to search for, a changed title) reaches the
-// engine, and the bytes after a text's NUL travel unchanged. The stamp in
-// the 4 bytes before the buffer is the engine's and is never touched here.
+// Each operation encodes `record` into the buffer, lets the engine read
+// into or write from the buffer, and decodes it back, so a field the caller
+// set (a key to search for, a changed title) reaches the engine, and the
+// bytes after a text's NUL travel unchanged. The steps through the table
+// (first, next, prev, last) need no encoding: the engine either reads a
+// whole record over the buffer or leaves it alone, so `record` is decoded
+// only when one was read and otherwise stays as the caller left it, as it
+// would after the round trip. The stamp in the 4 bytes before the buffer is
+// the engine's and is never touched here.
 //
 // A table that failed to open holds neither table nor buffer; every
 // operation then answers 0 (nothing read, nothing counted) and changes -1,
@@ -80,6 +83,19 @@ protected:
     int read(Op op)
     {
         return isOpen() ? exchange(op) : 0;
+    }
+
+    // A step through the table: op reads a whole record into the buffer
+    // when it answers above 0 and leaves the buffer untouched otherwise.
+    template <class Op>
+    int step(Op op)
+    {
+        if (!isOpen())
+            return 0;
+        const int result = op(table_.get(), buffer_.get());
+        if (result > 0)
+            record.decode(buffer_.get());
+        return result;
     }
 
     int status() const { return table_ ? isam_status(table_.get()) : 0; }

@@ -63,17 +63,17 @@ int NewsTable::recorded(int result)
 
 int NewsTable::readFirst()
 {
-    return recorded(read(isam_first));
+    return recorded(step(isam_first));
 }
 
 int NewsTable::readNext()
 {
-    return recorded(read(isam_next));
+    return recorded(step(isam_next));
 }
 
 int NewsTable::readPrev()
 {
-    return recorded(read(isam_prev));
+    return recorded(step(isam_prev));
 }
 
 int NewsTable::readAt(int32_t recordNumber)

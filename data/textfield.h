@@ -17,10 +17,12 @@ public:
     static constexpr std::size_t width = N;
 
     // The text up to the first NUL, or all N bytes when there is none.
-    std::string str() const
+    std::string str() const { return std::string(view()); }
+    // The same text in place, valid while the field is.
+    std::string_view view() const
     {
         const auto* end = std::find(bytes_.begin(), bytes_.end(), '\0');
-        return std::string(bytes_.begin(), end);
+        return std::string_view(bytes_.data(), static_cast<std::size_t>(end - bytes_.begin()));
     }
 
     // Stores at most N - 1 bytes of text and a NUL; the bytes after the NUL
