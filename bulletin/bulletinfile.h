@@ -9,8 +9,10 @@
 // and no call into the stream. A file that could not be created, or was
 // never opened, drops everything silently: a bulletin that cannot be
 // written must not stop the other one.
+#include "bulletin/textpieces.h"
 #include "data/options.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -56,6 +58,31 @@ public:
         *this << text;
         repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
     }
+    // A text piece, written straight from where it is stored.
+    BulletinFile& operator<<(const TextPiece& piece)
+    {
+        if (room(TextPiece::span)) {
+            piece.copyTo(end_);
+            end_ += piece.length();
+        }
+        return *this;
+    }
+    // The piece, then spaces up to width, as above: one fixed-size run of
+    // spaces covers the padding of any piece that is no more than that
+    // many columns short.
+    void padded(const TextPiece& piece, std::ptrdiff_t width)
+    {
+        const std::size_t columns = static_cast<std::size_t>(std::max<std::ptrdiff_t>(width, 0));
+        if (columns > piece.length() + spaceRun) {
+            padded(std::string_view(piece), width);
+            return;
+        }
+        if (!room(piece.length() + std::max(TextPiece::span, spaceRun)))
+            return;
+        piece.copyTo(end_);
+        std::memset(end_ + piece.length(), ' ', spaceRun);
+        end_ += std::max(piece.length(), columns);
+    }
     // Spaces, then the text ending in column width.
     void rightAligned(std::string_view text, std::ptrdiff_t width)
     {
@@ -79,11 +106,18 @@ private:
     };
     void code(const Code& c)
     {
-        if (!room(c.bytes.size()))
-            return;
-        std::memcpy(end_, c.bytes.data(), c.bytes.size());
-        end_ += c.length;
+        if (room(c.bytes.size()))
+            block(c.bytes, c.length);
     }
+    // Copies all N bytes, of which the first `length` count; room for N
+    // has been made.
+    template <std::size_t N>
+    void block(const std::array<char, N>& bytes, std::size_t length)
+    {
+        std::memcpy(end_, bytes.data(), N);
+        end_ += length;
+    }
+    static constexpr std::size_t spaceRun = 64;
     static Code codeOf(const std::string& text);
 
     // True when n more bytes fit in the buffer, writing it out first if

@@ -124,7 +124,7 @@ void PrinterPaperBulletin::title(BulletinFile& out, const NewsItemRecord& item)
 
 void PrinterPaperBulletin::text(BulletinFile& out, const NewsItemRecord& item)
 {
-    forEachTextPiece(item, [this, &out](std::string_view piece) {
+    forEachTextPiece(item, [this, &out](const TextPiece& piece) {
         beginPaperLine(out);
         out.colour(currentText());
         out.padded(piece, contentWidth);

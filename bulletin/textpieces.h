@@ -16,25 +16,59 @@
 
 inline constexpr std::size_t textPieceLength = 69;
 
+// One piece, left where it is stored: `length` characters at `text`, of
+// which the one at `cr` prints as a space when cr is below length.
+class TextPiece {
+public:
+    // The most bytes copyTo writes.
+    static constexpr std::size_t span = 72;
+
+    TextPiece(const char* text, std::size_t length, std::size_t cr, bool wide)
+        : text_(text), length_(length), cr_(cr), wide_(wide)
+    {
+    }
+
+    std::size_t length() const { return length_; }
+
+    // Writes the piece as printed to `out`, which has room for span bytes;
+    // the bytes after the piece are scratch. Where the field holds span
+    // bytes from the piece on, they are moved in one fixed-size copy.
+    void copyTo(char* out) const
+    {
+        if (wide_)
+            std::memcpy(out, text_, span);
+        else
+            std::memcpy(out, text_, length_);
+        if (cr_ < length_)
+            out[cr_] = ' ';
+    }
+
+    // The piece as printed, held in the piece.
+    operator std::string_view() const
+    {
+        copyTo(printed_.data());
+        return {printed_.data(), length_};
+    }
+
+private:
+    const char* text_;
+    std::size_t length_;
+    std::size_t cr_;
+    bool wide_;
+    mutable std::array<char, span> printed_;
+};
+
 // The first byte at or after `at` that is not NUL; size when there is none.
 std::size_t firstNonNul(const char* text, std::size_t at, std::size_t size);
 
-// The first carriage return or line feed in [from, to), or to.
-const char* firstLineEnd(const char* from, const char* to);
+// The first carriage return, line feed or NUL in [from, to), or to.
+const char* firstSpecial(const char* from, const char* to);
 
 template <typename Write>
 void forEachTextPiece(const NewsItemRecord& item, Write&& write)
 {
     const char* text = item.newsText.bytes().data();
     const std::size_t size = item.newsText.bytes().size();
-    std::array<char, textPieceLength> lineBuffer;
-    // The first NUL at or after the current piece: pieces before it need no
-    // search for one.
-    const auto nulFrom = [text, size](std::size_t from) {
-        const auto* found = static_cast<const char*>(std::memchr(text + from, '\0', size - from));
-        return found ? static_cast<std::size_t>(found - text) : size;
-    };
-    std::size_t nul = nulFrom(0);
     std::size_t at = 0;
     while (at < size) {
         if (text[at] == '\0') {
@@ -49,37 +83,34 @@ void forEachTextPiece(const NewsItemRecord& item, Write&& write)
             }
             at += (next - at) / textPieceLength * textPieceLength;
         }
-        if (nul < at)
-            nul = nulFrom(at);
         const char* begin = text + at;
         const std::size_t left = size - at;
         const char* end = begin + std::min(textPieceLength, left);
-        // One search finds the line feed, or the carriage return that
-        // usually stands right before it.
-        const char* lineFeed = firstLineEnd(begin, end);
-        const char* cr = nullptr;
-        if (lineFeed != end && *lineFeed == '\r') {
-            cr = lineFeed;
-            lineFeed = cr + 1;
-            while (lineFeed != end && *lineFeed != '\n')
-                ++lineFeed;
+        // One search finds the line feed, or first the carriage return that
+        // usually stands right before it, or a NUL that cuts the piece short.
+        const char* cr = end;
+        const char* nul = end;
+        const char* lineFeed = firstSpecial(begin, end);
+        while (lineFeed != end && *lineFeed != '\n') {
+            if (*lineFeed == '\0') {
+                nul = lineFeed;
+                const auto* found = std::memchr(nul, '\n', static_cast<std::size_t>(end - nul));
+                lineFeed = found ? static_cast<const char*>(found) : end;
+                break;
+            }
+            if (cr == end)
+                cr = lineFeed;
+            ++lineFeed;
+            if (lineFeed != end && *lineFeed != '\n')
+                lineFeed = firstSpecial(lineFeed, end);
         }
         const std::size_t length = static_cast<std::size_t>(lineFeed - begin);
-        const std::size_t kept = std::min(length, nul - at);
+        const std::size_t kept = static_cast<std::size_t>(std::min(nul, lineFeed) - begin);
         at += length;
         if (at < size && text[at] == '\n')
             ++at;
         if (kept == 0)
             continue;
-        char* piece = lineBuffer.data();
-        // A whole buffer's worth is one fixed-size copy, where the field
-        // has that many bytes left.
-        if (left >= lineBuffer.size())
-            std::memcpy(piece, begin, lineBuffer.size());
-        else
-            std::memcpy(piece, begin, kept);
-        if (cr && static_cast<std::size_t>(cr - begin) < kept)
-            piece[cr - begin] = ' ';
-        write(std::string_view(piece, kept));
+        write(TextPiece(begin, kept, static_cast<std::size_t>(cr - begin), left >= TextPiece::span));
     }
 }

@@ -158,7 +158,7 @@ void BulletinWriter::writeCodeLine(std::string_view code)
 void BulletinWriter::writeIndentedText(BulletinFile& out, const NewsItemRecord& item)
 {
     out.colour(ncNewsText);
-    forEachTextPiece(item, [&out](std::string_view piece) {
+    forEachTextPiece(item, [&out](const TextPiece& piece) {
         out << "      " << piece;
         out.lineEnd();
     });

@@ -604,12 +604,17 @@ int key_compare(int16_t length, int16_t type, const char* a, const char* b)
     auto sign = [](auto x, auto y) { return (x > y) - (x < y); };
     switch (type & 0x0F) {
     case 1:
+        // Equal bytes fold equal, so only differing ones need the table;
+        // keys sharing a long prefix (a conference number) pass quickly.
         for (int i = 0; i < length; ++i) {
+            if (a[i] == b[i]) {
+                if (a[i] == 0)
+                    return 0;
+                continue;
+            }
             const int d = fold(a[i]) - fold(b[i]);
             if (d != 0)
                 return d;
-            if (a[i] == 0)
-                return 0;
         }
         return 0;
     case 3:

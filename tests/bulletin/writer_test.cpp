@@ -210,6 +210,40 @@ TEST(TextPieces, MatchTheModelOnRandomTexts)
     }
 }
 
+// The layouts copy each piece straight from the stored text into the file,
+// a fixed-size block at a time where the field allows; texts that run up to
+// the field's end, with carriage returns anywhere and NULs cutting pieces,
+// must still print exactly the model's pieces.
+TEST(TextPieces, LayoutsPrintTheModelPiecesUpToTheFieldEnd)
+{
+    const char alphabet[] = {'x', 'y', ' ', '\r', '\n', '\0'};
+    std::mt19937 random(437);
+    for (int round = 0; round < 60; ++round) {
+        std::string stored(3310, '\0');
+        // Up to 300 bytes of blanks first, then text to the very end.
+        for (std::size_t i = random() % 300; i < stored.size(); ++i)
+            stored[i] = alphabet[random() % (random() % 3 == 0 ? sizeof alphabet : 2)];
+        const std::vector<std::string> pieces = modelPieces(stored);
+        std::string simple = "Subject:  T\r\n\r\n";
+        std::string paper;
+        for (const std::string& piece : pieces) {
+            simple += "      " + piece + "\r\n";
+            paper += "\xB3  O  | " + piece + std::string(piece.size() < 60 ? 60 - piece.size() : 0, ' ') + "|  O  \xB3\r\n";
+        }
+        simple += std::string(59, '=') + "\r\n";
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        TempDir dir;
+        std::filesystem::create_directory(newsDir);
+        NewsItemRecord item = bareItem("T");
+        item.newsText.setPadded(stored);
+        writeItems(fixtureConference(layoutSimple), bareOptions(ccAnsi), {item});
+        EXPECT_TRUE(sameBytes(readFileBytes(newsFile("NEWS1")), simple));
+        writeItems(fixtureConference(layoutPrinterPaper), bareOptions(ccAnsi), {item});
+        EXPECT_NE(readFileBytes(newsFile("NEWS1")).find(paper), std::string::npos);
+    }
+}
+
 TEST(TextPieces, FullFieldWithoutLineFeedEndsInItsLastPiece)
 {
     const auto pieces = piecesOf(std::string(3310, 'x'));
