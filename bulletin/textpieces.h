@@ -38,7 +38,7 @@ public:
         if (wide_)
             std::memcpy(out, text_, span);
         else
-            std::memcpy(out, text_, length_);
+            std::memcpy(out, text_, std::min(length_, span));
         if (cr_ < length_)
             out[cr_] = ' ';
     }

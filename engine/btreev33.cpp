@@ -1,6 +1,8 @@
 #include "engine/btreev33.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/error.h"
@@ -596,6 +598,44 @@ constexpr std::array<unsigned char, 256> kFolded = [] {
     return t;
 }();
 
+// Text keys: letters folded to upper case, up to and including the first
+// NUL of a. Equal bytes fold equal, so the comparison leaps to the first
+// byte that differs or is NUL, eight at a time (the lowest flagged byte of
+// a little-endian word; the NUL test is exact for the first NUL), and only
+// from there does it go byte by byte through the table.
+int compareText(int length, const char* a, const char* b)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t highs = 0x8080808080808080;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        const uint64_t nul = (x - ones) & ~x & highs;
+        const uint64_t differ = x ^ y;
+        if ((nul | differ) != 0) {
+            const int toNul = nul ? std::countr_zero(nul) / 8 : 8;
+            const int toDiffer = differ ? std::countr_zero(differ) / 8 : 8;
+            i += std::min(toNul, toDiffer);
+            break;
+        }
+    }
+    for (; i < length; ++i) {
+        if (a[i] == b[i]) {
+            if (a[i] == 0)
+                return 0;
+            continue;
+        }
+        const int d = kFolded[static_cast<unsigned char>(a[i])] - kFolded[static_cast<unsigned char>(b[i])];
+        if (d != 0)
+            return d;
+    }
+    return 0;
+}
+
 } // namespace
 
 int key_compare(int16_t length, int16_t type, const char* a, const char* b)
@@ -604,19 +644,7 @@ int key_compare(int16_t length, int16_t type, const char* a, const char* b)
     auto sign = [](auto x, auto y) { return (x > y) - (x < y); };
     switch (type & 0x0F) {
     case 1:
-        // Equal bytes fold equal, so only differing ones need the table;
-        // keys sharing a long prefix (a conference number) pass quickly.
-        for (int i = 0; i < length; ++i) {
-            if (a[i] == b[i]) {
-                if (a[i] == 0)
-                    return 0;
-                continue;
-            }
-            const int d = fold(a[i]) - fold(b[i]);
-            if (d != 0)
-                return d;
-        }
-        return 0;
+        return compareText(length, a, b);
     case 3:
         if (length >= 2)
             return sign(getLe16s(a), getLe16s(b));

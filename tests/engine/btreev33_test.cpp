@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,38 @@ TEST_F(Btree, KeyComparison)
         EXPECT_EQ((d > 0) - (d < 0), c.sign);
     }
     EXPECT_EQ(key_compare(4, 4, le32(9).data(), le32(-9).data()), 1);
+}
+
+// Text keys are compared eight bytes at a time up to the first byte that
+// differs or is NUL: every answer, difference included, must be the plain
+// byte-by-byte one, whatever the lengths and wherever NULs and case
+// differences fall.
+TEST_F(Btree, TextKeysCompareAsFoldedBytesUpToTheFirstNul)
+{
+    auto model = [](int length, const char* a, const char* b) {
+        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c); };
+        for (int i = 0; i < length; ++i) {
+            if (const int d = fold(a[i]) - fold(b[i]); d != 0)
+                return d;
+            if (a[i] == 0)
+                return 0;
+        }
+        return 0;
+    };
+    const char alphabet[] = {'a', 'A', 'b', 'B', ' ', '1', '\0', '\x01', '\x80', '\xe9'};
+    std::mt19937 random(1992);
+    for (int round = 0; round < 4000; ++round) {
+        const int length = 1 + static_cast<int>(random() % 24);
+        std::string a(static_cast<size_t>(length), ' ');
+        for (char& c : a)
+            c = alphabet[random() % sizeof alphabet];
+        // Mostly a copy of a with a change or two, so long equal runs occur.
+        std::string b = a;
+        for (int changes = static_cast<int>(random() % 3); changes > 0; --changes)
+            b[random() % b.size()] = alphabet[random() % sizeof alphabet];
+        SCOPED_TRACE(testing::Message() << "length " << length << " round " << round);
+        EXPECT_EQ(key_compare(static_cast<int16_t>(length), 1, a.data(), b.data()), model(length, a.data(), b.data()));
+    }
 }
 
 TEST_F(Btree, CallerDefinedComparison)
