@@ -33,6 +33,16 @@ void BulletinFile::useCodes(int16_t colorCodes, const std::array<uint8_t, 9>& ne
     endCode_ = codeOf(::endCode(colorCodes));
 }
 
+BulletinFile::Snippet BulletinFile::snippet(NewsColor item, std::string_view text) const
+{
+    const Code& code = colours_[item];
+    Snippet s;
+    auto* out = std::copy_n(code.bytes.data(), code.length, s.bytes.data());
+    out = std::copy_n(text.data(), std::min(text.size(), s.bytes.size() - code.length), out);
+    s.length = static_cast<std::size_t>(out - s.bytes.data());
+    return s;
+}
+
 bool BulletinFile::makeRoom(std::size_t n)
 {
     if (!buffer_)

@@ -35,8 +35,10 @@ public:
 
     BulletinFile& operator<<(std::string_view text)
     {
-        if (room(text.size()))
-            append(text.data(), text.size());
+        if (room(text.size())) {
+            std::memcpy(end_, text.data(), text.size());
+            end_ += text.size();
+        }
         return *this;
     }
     BulletinFile& operator<<(char c)
@@ -89,46 +91,47 @@ public:
         repeat(' ', width - static_cast<std::ptrdiff_t>(text.size()));
         *this << text;
     }
-    void colour(NewsColor item) { code(colours_[item]); }
-    void endCode() { code(endCode_); }
+    void colour(NewsColor item) { *this << colours_[item]; }
+    void endCode() { *this << endCode_; }
     void lineEnd() { *this << std::string_view("\r\n", 2); }
+
+    // Short bytes kept in a block of fixed size and copied with the whole
+    // block, of which only `length` bytes count: one move however long.
+    template <std::size_t N>
+    struct Block {
+        std::array<char, N> bytes{};
+        std::size_t length = 0;
+    };
+    template <std::size_t N>
+    BulletinFile& operator<<(const Block<N>& b)
+    {
+        if (room(N)) {
+            std::memcpy(end_, b.bytes.data(), N);
+            end_ += b.length;
+        }
+        return *this;
+    }
+
+    // A colour change and a fixed text after it, spelled once for this
+    // file: the parts every line of a layout repeats. The colour's code and
+    // the text must fit.
+    using Snippet = Block<32>;
+    Snippet snippet(NewsColor item, std::string_view text) const;
 
 private:
     // Large enough that the writes cost little next to formatting the
     // lines, small enough to stay in the processor's cache.
     static constexpr std::size_t capacity = 64 * 1024;
 
-    // A code of any set fits in 16 bytes (longestColourCode); it is copied
-    // as a whole block, of which only `length` bytes count.
-    struct Code {
-        std::array<char, 16> bytes{};
-        std::size_t length = 0;
-    };
-    void code(const Code& c)
-    {
-        if (room(c.bytes.size()))
-            block(c.bytes, c.length);
-    }
-    // Copies all N bytes, of which the first `length` count; room for N
-    // has been made.
-    template <std::size_t N>
-    void block(const std::array<char, N>& bytes, std::size_t length)
-    {
-        std::memcpy(end_, bytes.data(), N);
-        end_ += length;
-    }
-    static constexpr std::size_t spaceRun = 64;
+    // A code of any set fits (longestColourCode).
+    using Code = Block<16>;
     static Code codeOf(const std::string& text);
+    static constexpr std::size_t spaceRun = 64;
 
     // True when n more bytes fit in the buffer, writing it out first if
     // need be; false for a file that is not open, whose output is dropped.
     bool room(std::size_t n) { return n <= static_cast<std::size_t>(limit_ - end_) || makeRoom(n); }
     bool makeRoom(std::size_t n);
-    void append(const char* bytes, std::size_t n)
-    {
-        std::memcpy(end_, bytes, n);
-        end_ += n;
-    }
     void flush();
 
     std::ofstream out_;

@@ -1,5 +1,6 @@
 #include "bulletin/printerpaper.h"
 
+#include "bulletin/colourcodes.h"
 #include "bulletin/textpieces.h"
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 namespace {
 
 constexpr std::string_view leftEdge = "\xB3  O  | ";
-constexpr std::string_view rightEdge = "|  O  \xB3";
+constexpr std::string_view rightEdgeAndLineEnd = "|  O  \xB3\r\n";
+static_assert(longestColourCode + rightEdgeAndLineEnd.size() <= sizeof(BulletinFile::Snippet::bytes));
 constexpr std::ptrdiff_t contentWidth = 60;
 
 std::ptrdiff_t width(std::string_view text) { return static_cast<std::ptrdiff_t>(text.size()); }
@@ -17,6 +19,11 @@ std::ptrdiff_t width(std::string_view text) { return static_cast<std::ptrdiff_t>
 PrinterPaperBulletin::PrinterPaperBulletin(const ConferenceRecord& conference, const BbsOptions& options)
     : BulletinWriter(conference, options, "Brought to you by your ")
 {
+    for (BulletinFile* file : {&plainFile(), &colourFile()}) {
+        Edges& e = isColourFile(*file) ? colourEdges_ : plainEdges_;
+        e.left = file->snippet(ncPaperEdge, leftEdge);
+        e.right = file->snippet(ncPaperEdge, rightEdgeAndLineEnd);
+    }
 }
 
 // The blank lines between the parts belong to the item, not to a part.
@@ -46,15 +53,12 @@ void PrinterPaperBulletin::blankLines(bool dual)
 
 void PrinterPaperBulletin::beginPaperLine(BulletinFile& out)
 {
-    out.colour(ncPaperEdge);
-    out << leftEdge;
+    out << edges(out).left;
 }
 
 void PrinterPaperBulletin::endPaperLine(BulletinFile& out)
 {
-    out.colour(ncPaperEdge);
-    out << rightEdge;
-    out.lineEnd();
+    out << edges(out).right;
     if (!isColourFile(out))
         return;
     if (++paperLineCount == 3) {

@@ -39,6 +39,16 @@ private:
     void endPaperLine(BulletinFile& out);
     NewsColor currentText() const { return currentTextColour == 1 ? ncNewsText : ncSecondText; }
 
+    // The edge colour and the left edge, and the edge colour, the right
+    // edge and the line end, spelled for each file.
+    struct Edges {
+        BulletinFile::Snippet left;
+        BulletinFile::Snippet right;
+    };
+    const Edges& edges(const BulletinFile& out) const { return isColourFile(out) ? colourEdges_ : plainEdges_; }
+    Edges plainEdges_;
+    Edges colourEdges_;
+
     // Set each time the sign-off line is written: the columns the name
     // leaves free of its 29, and half of them (before the prefix).
     int16_t signOffRoom = 0;
