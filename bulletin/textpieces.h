@@ -11,15 +11,19 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 inline constexpr std::size_t textPieceLength = 69;
 
 // One piece, left where it is stored: `length` characters at `text`, of
-// which the one at `cr` prints as a space when cr is below length.
+// which the one at `cr` prints as a space when cr is below length; `wide`
+// when the field holds span bytes from `text` on. A layout copies the piece
+// straight into its file: copying it into a line buffer first, patching
+// the carriage return there and reading it back out stalls the processor
+// on the bytes just stored.
 class TextPiece {
 public:
     // The most bytes copyTo writes.

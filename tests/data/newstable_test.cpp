@@ -171,6 +171,27 @@ TEST_F(NewsTableTest, ListAndBulletinReadsFollowTheKeyOrder)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The steps read a record over the buffer or nothing at all; one that
+// reads nothing leaves `record` as the caller set it, one that reads
+// replaces every byte of it.
+TEST_F(NewsTableTest, AStepThatReadsNothingLeavesTheRecordAsSet)
+{
+    NewsTable table;
+    table.record.title.set("Kept");
+    table.record.newsText.setPadded("Typed\r\n");
+    for (int (NewsTable::*step)() : {&NewsTable::readFirst, &NewsTable::readNext, &NewsTable::readPrev}) {
+        EXPECT_EQ((table.*step)(), 0);
+        EXPECT_EQ(table.record.title.str(), "Kept");
+        EXPECT_EQ(storedText(table), padded("Typed\r\n"));
+    }
+    ASSERT_EQ(add(table, 5, 1, "Stored"), 3412);
+    const NewsItemRecord stored = table.record;
+    table.record.title.set("Typed over");
+    table.record.newsText.setPadded("Typed\r\n");
+    EXPECT_EQ(table.readFirst(), 3412);
+    EXPECT_EQ(table.record, stored);
+}
+
 TEST_F(NewsTableTest, EditedItemsKeepWhatWasStoredOnce)
 {
     int32_t number = 0;
