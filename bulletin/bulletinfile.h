@@ -119,9 +119,9 @@ public:
     Snippet snippet(NewsColor item, std::string_view text) const;
 
 private:
-    // Large enough that the writes cost little next to formatting the
-    // lines, small enough to stay in the processor's cache.
-    static constexpr std::size_t capacity = 64 * 1024;
+    // Large, so the writes are few: each costs a system call and the file
+    // system's bookkeeping.
+    static constexpr std::size_t capacity = 1024 * 1024;
 
     // A code of any set fits (longestColourCode).
     using Code = Block<16>;

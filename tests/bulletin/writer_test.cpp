@@ -339,3 +339,28 @@ TEST(BulletinFiles, OneThatCannotBeCreatedIsPassedOver)
     writeItems(missing, fixtureOptions(ccAnsi), fixtureItems());
     EXPECT_FALSE(std::filesystem::exists("NOWHERE"));
 }
+
+// A bulletin many times the size of the file's buffer goes out whole, in
+// order: each item exactly as it is written alone.
+TEST(BulletinFiles, LargerThanTheBufferWrittenWhole)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    const NewsItemRecord item = fixtureItems().front();
+    writeItems(fixtureConference(layoutPrinterPaper), fixtureOptions(ccAnsi), {item});
+    const std::string plain = readFileBytes(newsFile("NEWS1"));
+    const std::string colour = readFileBytes(newsFile("NEWS1G"));
+    ASSERT_FALSE(plain.empty());
+
+    const std::size_t count = 3 * 1024 * 1024 / plain.size() + 1;
+    writeItems(fixtureConference(layoutPrinterPaper), fixtureOptions(ccAnsi),
+               std::vector<NewsItemRecord>(count, item));
+    std::string plainTimes;
+    std::string colourTimes;
+    for (std::size_t i = 0; i < count; ++i) {
+        plainTimes += plain;
+        colourTimes += colour;
+    }
+    EXPECT_TRUE(readFileBytes(newsFile("NEWS1")) == plainTimes);
+    EXPECT_TRUE(readFileBytes(newsFile("NEWS1G")) == colourTimes);
+}
