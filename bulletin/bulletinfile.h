@@ -135,7 +135,9 @@ private:
     void flush();
 
     std::ofstream out_;
-    // Allocated when the file is opened; none while it is not.
+    // Allocated when the file is opened; none while it is not. The bytes
+    // before end_ are output not yet written; those from end_ to limit_
+    // are scratch, which the fixed-size copies fill past what they count.
     std::unique_ptr<char[]> buffer_;
     std::size_t size_ = 0;
     char* end_ = nullptr;
