@@ -10,7 +10,13 @@ namespace {
 
 void paletteError(const char* what, const std::string& name)
 {
-    messageBox("\x03" + std::string(what) + " palette file \"" + name + "\"", mfError | mfOKButton);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on "x" + string.
+    std::string text = "\x03";
+    text += what;
+    text += " palette file \"";
+    text += name;
+    text += '"';
+    messageBox(text, mfError | mfOKButton);
 }
 
 void redrawProgram(TProgram& program)
