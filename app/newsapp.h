@@ -65,10 +65,10 @@ private:
     void insertIndicators();
     StatusSink& jobStatus();
 
+    void conferencesCommand();
+    void bbsCommonCommand();
     // The dialogs behind these commands are not built yet: the handlers
     // take the command and do nothing.
-    void conferencesCommand() {}
-    void bbsCommonCommand() {}
     void newsColorsCommand() {}
     void screenColorsCommand() {}
     void manageNewsCommand() {}
