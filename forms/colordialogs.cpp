@@ -98,6 +98,7 @@ void showNewsColors()
     }
     program->getPalette() = screen;
     loadScreenPalette();
+    // Loading redraws only when it read the file.
     redrawProgram(*program);
 }
 
