@@ -10,9 +10,9 @@
 
 #include <string>
 
-// "Desktop" edits entry 1, the one the desktop's background is drawn in;
-// the DOS program's entry 32 is the frame of a dialog that is not in
-// front, so its "Desktop" colour never showed on the desktop.
+// "Desktop" edits entry 1, the one the desktop's background is drawn in
+// (entry 32, the frame of a dialog not in front, never shows on the
+// desktop).
 TColorGroup* screenColorGroups()
 {
     return &(*new TColorGroup("Desktop") +
