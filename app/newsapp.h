@@ -67,9 +67,9 @@ private:
 
     void conferencesCommand();
     void bbsCommonCommand();
-    // The dialogs behind these commands are not built yet: the handlers
-    // take the command and do nothing.
-    void newsColorsCommand() {}
-    void screenColorsCommand() {}
+    void newsColorsCommand();
+    void screenColorsCommand();
+    // The dialog behind this command is not built yet: the handler takes
+    // the command and does nothing.
     void manageNewsCommand() {}
 };
