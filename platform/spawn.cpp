@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,36 +23,44 @@ pid_t forkProcess()
     return fork();
 }
 
-// SIGINT and SIGQUIT ignored for the lifetime of this object, then put back.
-class InterruptsIgnored {
+// For the lifetime of this object SIGINT and SIGQUIT are ignored and
+// SIGTSTP has its default action, then all three are put back. Ctrl-Z in
+// the program then stops this process with it, as a shell's job does,
+// instead of a terminal library's handler taking the screen back while the
+// program still runs.
+class SignalsForChild {
 public:
-    InterruptsIgnored()
+    SignalsForChild()
     {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &oldInt_);
-        sigaction(SIGQUIT, &ignore, &oldQuit_);
+        set(SIGINT, SIG_IGN, old_[0]);
+        set(SIGQUIT, SIG_IGN, old_[1]);
+        set(SIGTSTP, SIG_DFL, old_[2]);
     }
-    ~InterruptsIgnored()
-    {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGQUIT, &oldQuit_, nullptr);
-    }
-    InterruptsIgnored(const InterruptsIgnored&) = delete;
-    InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+    ~SignalsForChild() { restore(); }
+    SignalsForChild(const SignalsForChild&) = delete;
+    SignalsForChild& operator=(const SignalsForChild&) = delete;
 
-    // In the child, before exec: the dispositions the caller had (a caught
-    // signal becomes the default at exec, an ignored one stays ignored).
-    void restoreInChild() const
+    // Also in the child, before exec: the dispositions the caller had (a
+    // caught signal becomes the default at exec, an ignored one stays
+    // ignored).
+    void restore() const
     {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGQUIT, &oldQuit_, nullptr);
+        for (std::size_t i = 0; i < std::size(signals); ++i)
+            sigaction(signals[i], &old_[i], nullptr);
     }
 
 private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldQuit_ {};
+    static constexpr int signals[] = {SIGINT, SIGQUIT, SIGTSTP};
+
+    static void set(int signal, void (*handler)(int), struct sigaction& old)
+    {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &old);
+    }
+
+    struct sigaction old_[3] {};
 };
 
 class Pipe {
@@ -86,10 +96,10 @@ private:
 
 // In the child: only async-signal-safe calls until exec. A failed exec
 // sends its errno up the close-on-exec pipe; a successful one closes it.
-[[noreturn]] void runChild(const char* path, const char* argument, const InterruptsIgnored& interrupts,
+[[noreturn]] void runChild(const char* path, const char* argument, const SignalsForChild& signals,
                            int errorPipe)
 {
-    interrupts.restoreInChild();
+    signals.restore();
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -145,14 +155,14 @@ uint16_t spawnProgram(const std::string& program, const std::string& argument, u
         number = static_cast<uint16_t>(errno);
         return spawnNoProcess;
     }
-    InterruptsIgnored interrupts;
+    SignalsForChild signals;
     const pid_t child = forkProcess();
     if (child < 0) {
         number = static_cast<uint16_t>(errno);
         return spawnNoProcess;
     }
     if (child == 0)
-        runChild(program.c_str(), argument.c_str(), interrupts, errorPipe.writeEnd());
+        runChild(program.c_str(), argument.c_str(), signals, errorPipe.writeEnd());
 
     errorPipe.closeWrite();
     const int error = execError(errorPipe.readEnd());

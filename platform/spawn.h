@@ -13,7 +13,8 @@
 //
 // While the program runs, SIGINT and SIGQUIT are ignored here and restored
 // afterwards: Ctrl-C in the terminal belongs to the program, which gets
-// the dispositions this process had before the call.
+// the dispositions this process had before the call. SIGTSTP has its
+// default action meanwhile, so Ctrl-Z stops both as one job.
 #include <cstdint>
 #include <string>
 

@@ -37,23 +37,33 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// A signal mask line of /proc/PID/status ("SigIgn:\t0000000000000006").
+unsigned long mask(const std::string& line)
+{
+    return std::stoul(line.substr(line.find_first_of("0123456789abcdef")), nullptr, 16);
+}
+
 volatile sig_atomic_t interrupts = 0;
 volatile sig_atomic_t quits = 0;
+volatile sig_atomic_t stops = 0;
 
-// Counting handlers for SIGINT and SIGQUIT while the object lives.
+// Counting handlers for SIGINT, SIGQUIT and SIGTSTP while the object lives.
 class CountedSignals {
 public:
     CountedSignals()
     {
         interrupts = 0;
         quits = 0;
+        stops = 0;
         std::signal(SIGINT, [](int) { interrupts = interrupts + 1; });
         std::signal(SIGQUIT, [](int) { quits = quits + 1; });
+        std::signal(SIGTSTP, [](int) { stops = stops + 1; });
     }
     ~CountedSignals()
     {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
+        std::signal(SIGTSTP, SIG_DFL);
     }
 };
 
@@ -69,22 +79,25 @@ TEST(Spawn, RunsTheProgramWithTheOneArgumentInTheWorkingDirectoryAndWaits)
     EXPECT_EQ(o.number, 7) << "the filled number is the exit status";
     // probe.out is complete when the call returns: the call waited.
     const std::vector<std::string> got = lines(readFileBytes("probe.out"));
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0], "1");
     EXPECT_EQ(got[1], "NEWS.WRK");
     EXPECT_EQ(std::filesystem::canonical(got[2]), std::filesystem::canonical(dir.path()));
     // Ctrl-C belongs to the program: it does not ignore SIGINT (bit 1) or
     // SIGQUIT (bit 2), while its parent ignored both.
-    const unsigned long ignored = std::stoul(got[3].substr(got[3].find_first_not_of("SigIgn:\t ")), nullptr, 16);
-    EXPECT_EQ(ignored & 0x6, 0u) << got[3];
+    EXPECT_EQ(mask(got[3]) & 0x6, 0u) << got[3];
+    // Meanwhile the parent catches no SIGTSTP (bit 19): Ctrl-Z stops both.
+    EXPECT_EQ(mask(got[4]) & (1u << 19), 0u) << got[4];
     EXPECT_EQ(interrupts, 0);
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(std::filesystem::exists("CB.SWP")) << "nothing is swapped";
 
     std::raise(SIGINT);
     std::raise(SIGQUIT);
-    EXPECT_EQ(interrupts, 1) << "the handler is back after the call";
+    std::raise(SIGTSTP);
+    EXPECT_EQ(interrupts, 1) << "the handlers are back after the call";
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(stops, 1);
 }
 
 TEST(Spawn, AProgramThatCannotStartGivesThreeWithTheSystemsErrorCode)
