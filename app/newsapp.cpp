@@ -6,6 +6,7 @@
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
+#include "forms/newsselection.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
@@ -148,6 +149,11 @@ void TNewsApp::handleEvent(TEvent& event)
         return;
     }
     clearEvent(event);
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
 }
 
 void TNewsApp::idle()
