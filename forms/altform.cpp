@@ -40,7 +40,7 @@ std::string editorResultText(uint16_t result, uint16_t number)
 
 TAltForm::TAltForm(const TRect& bounds, const char* aTitle, ushort isNewItem, int32_t itemReference,
                    std::string_view editorCommand)
-    : TDialog(bounds, aTitle), isNewItem(isNewItem), editorCommand(editorCommand)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle), isNewItem(isNewItem), editorCommand(editorCommand)
 {
     if (isNewItem)
         newConference = static_cast<ushort>(itemReference);

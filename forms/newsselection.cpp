@@ -5,8 +5,10 @@
 #include "data/newstable.h"
 #include "data/options.h"
 #include "engine/error.h"
+#include "forms/altform.h"
 #include "forms/datalistbox.h"
 #include "forms/newsform.h"
+#include "support/text.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
 #include "tv/keys.h"
@@ -36,13 +38,14 @@ void runModal(TView* view)
     TObject::destroy(view);
 }
 
-// The one place where the form for a news item is chosen: the internal
-// editor's TForm. (The external editor's form is chosen here when the
-// options name an editor.)
+// The one place where the form for a news item is chosen: the external
+// editor's TAltForm when the options name an editor, otherwise the
+// internal editor's TForm.
 TDialog* makeNewsForm(bool isNewItem, int32_t item)
 {
     const BbsOptions options = loadOptions();
-    (void)options;
+    if (!isBlank(options.externalEditor.view()))
+        return new TAltForm(TRect(0, 0, 50, 8), "News Information", isNewItem, item, options.externalEditor.view());
     return new TForm(TRect(0, 0, 70, 19), isNewItem ? "Conference News" : "Edit News", isNewItem, item);
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -339,6 +340,52 @@ TEST_F(AltFormTest, ANewsTableThatCannotBeOpenedKeepsTheFormClosed)
     auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 1, 12, appendEditor);
     EXPECT_EQ(app->validView(form), nullptr);
     EXPECT_EQ(boxes.lastText(), "Cannot open news database");
+}
+
+TEST_F(AltFormTest, TheNewsDialogsChooseItWhenTheOptionsNameAnEditor)
+{
+    // The stored name is relative to the working folder, as typed.
+    std::filesystem::create_symlink(appendEditor, "Edit.sh");
+    BbsOptions options = loadOptions();
+    options.externalEditor.set("./Edit.sh");
+    ASSERT_TRUE(saveOptions(options));
+    // F4, New: the form; then F4, Enter lists the items, Enter edits one.
+    screen.key(kbF4);
+    screen.key(kbAltN);
+    screen.pause(0);
+    typeAndConfirm("Through F4", "7");
+    screen.key(kbEsc);
+    screen.key(kbF4);
+    screen.key(kbEnter);
+    screen.key(kbEnter);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.type(" ");
+    app->run();
+    EXPECT_TRUE(std::any_of(app->snapshots.begin(), app->snapshots.end(),
+                            [](const std::string& s) { return s.find("News Information") != std::string::npos; }));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
+    const NewsItemRecord r = onlyItem();
+    EXPECT_EQ(std::string(r.itemKey.bytes().data(), 9), key(12, 7));
+    EXPECT_EQ(r.title.str(), "Through F4");
+    EXPECT_EQ(r.retainDays, 7);
+    EXPECT_EQ(r.newsText.str(), appendedText + appendedText);
+    EXPECT_EQ(screen.suspends(), 2);
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+}
+
+TEST_F(AltFormTest, AnEditorNamedOnlyByBlanksMeansTheInternalEditor)
+{
+    BbsOptions options = loadOptions();
+    options.externalEditor.set("   ");
+    ASSERT_TRUE(saveOptions(options));
+    screen.key(kbF4);
+    screen.key(kbAltN);
+    screen.pause(0);
+    app->run();
+    const std::string shown = app->snapshots.back();
+    EXPECT_NE(shown.find("Conference News"), std::string::npos) << shown;
+    EXPECT_EQ(screen.suspends(), 0);
 }
 
 TEST(EditorResult, TextsOfTheResults)
