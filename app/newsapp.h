@@ -66,10 +66,10 @@ private:
     StatusSink& jobStatus();
 
     void manageNewsCommand();
+    void newsColorsCommand();
+    void screenColorsCommand();
     // The dialogs behind these commands are not built yet: the handlers
     // take the command and do nothing.
     void conferencesCommand() {}
     void bbsCommonCommand() {}
-    void newsColorsCommand() {}
-    void screenColorsCommand() {}
 };
