@@ -101,6 +101,8 @@ Boolean TAltForm::editAndStore()
     getData(newsTable->editorBlock.data());
     uint16_t number = 0;
     const uint16_t result = runEditor(number);
+    // Shown once the desktop is back: while another program has the
+    // terminal there is nothing to show a box on.
     if (result != platform::spawnRan)
         messageBox(editorResultText(result, number), mfError | mfOKButton);
     newsTable->readWorkFile();

@@ -24,8 +24,6 @@
 std::string editorResultText(uint16_t result, uint16_t number);
 
 class NewsTable;
-class TField;
-class TIntField;
 
 class TAltForm : public TDialog {
 public:
