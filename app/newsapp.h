@@ -68,8 +68,6 @@ private:
     void manageNewsCommand();
     void newsColorsCommand();
     void screenColorsCommand();
-    // The dialogs behind these commands are not built yet: the handlers
-    // take the command and do nothing.
-    void conferencesCommand() {}
-    void bbsCommonCommand() {}
+    void conferencesCommand();
+    void bbsCommonCommand();
 };
