@@ -67,9 +67,7 @@ private:
 
     void conferencesCommand();
     void bbsCommonCommand();
+    void newsColorsCommand();
+    void screenColorsCommand();
     void manageNewsCommand();
-    // The dialogs behind these commands are not built yet: the handlers
-    // take the command and do nothing.
-    void newsColorsCommand() {}
-    void screenColorsCommand() {}
 };
