@@ -158,11 +158,6 @@ void TNewsApp::handleEvent(TEvent& event)
     clearEvent(event);
 }
 
-void TNewsApp::manageNewsCommand()
-{
-    manageNews();
-}
-
 void TNewsApp::conferencesCommand()
 {
     showConferences();
@@ -171,6 +166,11 @@ void TNewsApp::conferencesCommand()
 void TNewsApp::bbsCommonCommand()
 {
     showBbsOptions();
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
 }
 
 void TNewsApp::idle()

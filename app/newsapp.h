@@ -65,9 +65,9 @@ private:
     void insertIndicators();
     StatusSink& jobStatus();
 
-    void manageNewsCommand();
-    void newsColorsCommand();
-    void screenColorsCommand();
     void conferencesCommand();
     void bbsCommonCommand();
+    void newsColorsCommand();
+    void screenColorsCommand();
+    void manageNewsCommand();
 };
