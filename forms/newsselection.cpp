@@ -36,13 +36,12 @@ void runModal(TView* view)
     TObject::destroy(view);
 }
 
-// The one place where the form for a news item is chosen: the internal
-// editor's TForm. (The external editor's form is chosen here when the
-// options name an editor.)
-TDialog* makeNewsForm(bool isNewItem, int32_t item)
+// The one place where the form for a news item is chosen, from the options
+// loaded for it. For now always the internal editor's TForm; the external
+// editor's TAltForm is to be chosen here when options.externalEditor names
+// an editor.
+TDialog* makeNewsForm(const BbsOptions& /*options*/, bool isNewItem, int32_t item)
 {
-    const BbsOptions options = loadOptions();
-    (void)options;
     return new TForm(TRect(0, 0, 70, 19), isNewItem ? "Conference News" : "Edit News", isNewItem, item);
 }
 
@@ -81,12 +80,12 @@ void manageNews()
 
 void newNewsItem(int16_t number)
 {
-    runModal(makeNewsForm(true, number));
+    runModal(makeNewsForm(loadOptions(), true, number));
 }
 
 void editNewsItem(int32_t recordNumber)
 {
-    runModal(makeNewsForm(false, recordNumber));
+    runModal(makeNewsForm(loadOptions(), false, recordNumber));
 }
 
 void listNewsItems(int16_t number)
