@@ -61,9 +61,9 @@ Boolean TForm::valid(ushort command)
 {
     if (command == cmValid)
         return open();
-    if (command != cmOK)
-        return True;
-    return TDialog::valid(command) && store();
+    if (!TDialog::valid(command))
+        return False;
+    return command == cmOK ? store() : True;
 }
 
 Boolean TForm::open()

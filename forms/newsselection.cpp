@@ -38,12 +38,11 @@ void runModal(TView* view)
     TObject::destroy(view);
 }
 
-// The one place where the form for a news item is chosen: the external
-// editor's TAltForm when the options name an editor, otherwise the
-// internal editor's TForm.
-TDialog* makeNewsForm(bool isNewItem, int32_t item)
+// The one place where the form for a news item is chosen, from the options
+// loaded for it: the external editor's TAltForm when externalEditor names
+// an editor, otherwise the internal editor's TForm.
+TDialog* makeNewsForm(const BbsOptions& options, bool isNewItem, int32_t item)
 {
-    const BbsOptions options = loadOptions();
     if (!isBlank(options.externalEditor.view()))
         return new TAltForm(TRect(0, 0, 50, 8), "News Information", isNewItem, item, options.externalEditor.view());
     return new TForm(TRect(0, 0, 70, 19), isNewItem ? "Conference News" : "Edit News", isNewItem, item);
@@ -84,12 +83,12 @@ void manageNews()
 
 void newNewsItem(int16_t number)
 {
-    runModal(makeNewsForm(true, number));
+    runModal(makeNewsForm(loadOptions(), true, number));
 }
 
 void editNewsItem(int32_t recordNumber)
 {
-    runModal(makeNewsForm(false, recordNumber));
+    runModal(makeNewsForm(loadOptions(), false, recordNumber));
 }
 
 void listNewsItems(int16_t number)

@@ -6,9 +6,11 @@
 #include "tv/commands.h"
 #include "tv/desktop.h"
 #include "tv/label.h"
+#include "tv/msgbox.h"
 #include "tv/program.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -143,7 +145,13 @@ void showBbsOptions()
     if (TProgram::deskTop->execView(dialog) != cmCancel) {
         dialog->getData(record.data());
         TBbsOptionsDialog::fromRecord(record, options);
-        saveOptions(options);
+        // The sysop must know when OK stored nothing.
+        if (!saveOptions(options)) {
+            std::string text = "\x03" "Error writing \"";
+            text += optionsFileName;
+            text += "\": the options were not saved";
+            messageBox(text, mfError | mfOKButton);
+        }
     }
     TObject::destroy(dialog);
 }

@@ -40,5 +40,5 @@ public:
 };
 
 // Loads the options, runs the dialog and saves the options unless it was
-// cancelled.
+// cancelled; a failed write is reported in an error box.
 void showBbsOptions();

@@ -4,6 +4,7 @@
 #include "common/tempdir.h"
 #include "data/conferencetable.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "support/timeofday.h"
 #include "tv/msgbox.h"
 
@@ -137,6 +138,15 @@ TEST_F(ItemStoreTest, NoSequenceNumberMeansNoItem)
     EXPECT_EQ(result.error, "News item could not be saved: conference 12 is not on file");
     EXPECT_EQ(news.recordCount(), 0);
     EXPECT_EQ(nextSeqOf(4), 1);
+
+    // The raised number cannot be written back.
+    StoreResult refused;
+    {
+        platform::WriteFailure full;
+        refused = storeNewNewsItem(news, 4);
+    }
+    EXPECT_EQ(refused.error.rfind("News item could not be saved: Error ", 0), 0u) << refused.error;
+    EXPECT_EQ(news.recordCount(), 0);
 }
 
 TEST_F(ItemStoreTest, AFullDiskIsReportedWithTheEngineText)

@@ -434,3 +434,17 @@ TEST_F(ConferenceDialogTest, ATableThatCannotBeOpenedShowsItsBoxAndNoDialog)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(t.screen.pending()) << "no dialog ran";
 }
+
+TEST_F(ConferenceDialogTest, NextAndPrevOnAnEmptyTableKeepTheNewForm)
+{
+    open();
+    t.screen.key(kbAltN);
+    t.screen.key(kbAltP);
+    run();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(dialog->conferences->isNew);
+    EXPECT_TRUE(numberSelectable());
+    EXPECT_EQ(dialog->current, dialog->numberLine);
+    EXPECT_EQ(formText(150, 5), "   1");
+    EXPECT_TRUE(stored().empty());
+}

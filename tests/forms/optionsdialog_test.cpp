@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -134,4 +135,15 @@ TEST_F(OptionsDialogTest, EachControlEditsItsOwnField)
         expected.encode(want.data());
         EXPECT_EQ(fileBytes(optionsFileName), want);
     }
+}
+
+TEST_F(OptionsDialogTest, AFailedWriteIsReported)
+{
+    std::filesystem::create_directory(optionsFileName);
+    t.screen.key(kbAltK);
+    showBbsOptions();
+    EXPECT_FALSE(t.screen.pending());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "\x03" "Error writing \"CRIERBOX.OPT\": the options were not saved");
+    EXPECT_EQ(boxes.shown()[0].options & mfKindMask, mfError);
 }
