@@ -8,6 +8,7 @@
 #include "batch/status.h"
 #include "forms/colordialogs.h"
 #include "forms/conferencedialog.h"
+#include "forms/newsselection.h"
 #include "forms/optionsdialog.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
@@ -165,6 +166,11 @@ void TNewsApp::conferencesCommand()
 void TNewsApp::bbsCommonCommand()
 {
     showBbsOptions();
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
 }
 
 void TNewsApp::idle()

@@ -69,7 +69,5 @@ private:
     void bbsCommonCommand();
     void newsColorsCommand();
     void screenColorsCommand();
-    // The dialog behind this command is not built yet: the handler takes
-    // the command and does nothing.
-    void manageNewsCommand() {}
+    void manageNewsCommand();
 };
