@@ -7,6 +7,9 @@
 # terminal (tmux) the title is coloured, --plain takes the colours away,
 # and CP437 box characters show as their glyphs; a missing conference or
 # file ends with exit code 1 and one line on standard error.
+# Desktop, keys only: F5, Enter on the first conference shows its ANSI file
+# in a window titled with its name, the title in colour; Tab shows the plain
+# twin; Esc, Esc, Alt-X. No file of the folder has changed.
 set -euo pipefail
 unset TMUX
 export LC_ALL=C
@@ -65,4 +68,29 @@ t respawn-window -k -t s "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$crierbox' --preview 
 waitFor "exit=0"
 screen | grep -qxF "╔═╗" || fail "the box characters are not shown as glyphs"
 
-echo "ok: --preview into a file and on a terminal"
+# The desktop.
+# CB.CFG is the screen palette every desktop start writes when missing.
+sums() { find . -type f ! -name out ! -name err ! -name file.out ! -name CB.CFG -exec md5sum {} + | sort; }
+before=$(sums)
+t respawn-window -k -t s "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$crierbox'; echo \"exit=\$?\"; sleep 60"
+waitFor "≡  File  Configure  News" 30
+t send-keys -t s F5
+waitFor "═ Preview ═"
+waitFor "Conference 1"
+t send-keys -t s Enter
+waitFor " BULL/NEWS1G "
+waitFor "║Subject:  News 1/2"
+line=$(subject)
+[[ "$line" == *$'\e['*"News 1/2"* ]] || fail "the window's title line is not coloured: $(cat -v <<<"$line")"
+screen | grep -qF "║-- more --" || fail "no More marker in the ANSI file's window"
+t send-keys -t s Tab
+waitFor " BULL/NEWS1 "
+screen | grep -qF "║-- more --" && fail "the plain twin shows a More marker"
+t send-keys -t s Escape
+waitFor "═ Preview ═"
+t send-keys -t s Escape
+t send-keys -t s M-x
+waitFor "exit=0"
+[ "$(sums)" = "$before" ] || fail "the preview changed a file"
+
+echo "ok: --preview into a file and on a terminal; F5 on the desktop"
