@@ -86,6 +86,10 @@ int runPreview(const std::string& target, bool colours, std::ostream& out, std::
         return 1;
     }
     writeRendered(renderBulletin(*bytes, source->settings), colours, out);
+    if (!out.flush()) {
+        errors << "crierbox: the preview could not be written (standard output failed)\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 // 0 when the bulletin was written out; 1 when the conference or the file
-// does not exist or cannot be read, with one line on `errors` saying why.
+// does not exist or cannot be read, or standard output fails, with one
+// line on `errors` saying why.
 int runPreview(const std::string& target, bool colours, std::ostream& out, std::ostream& errors);
 
 void writeRendered(const std::vector<RenderedLine>& lines, bool colours, std::ostream& out);

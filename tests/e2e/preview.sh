@@ -51,6 +51,8 @@ for target in 9 BULL/NOPE; do
   [ "$(wc -l <err)" -eq 1 ] || fail "--preview $target: not one line on standard error: $(cat err)"
 done
 grep -q "no conference 9" <("$crierbox" --preview 9 2>&1) || fail "no reason given for conference 9"
+if "$crierbox" --preview 1 >/dev/full 2>err; then fail "--preview into a full disk succeeded"; fi
+[ "$(wc -l <err)" -eq 1 ] || fail "a failed write: not one line on standard error: $(cat err)"
 
 # A terminal: colours (News Title is bold yellow), UTF-8 glyphs.
 printf '@X1E\xc9\xcd\xbb\r\n' >BOX
