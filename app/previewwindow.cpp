@@ -134,6 +134,8 @@ void TBulletinView::handleEvent(TEvent& event)
 TPreviewWindow::TPreviewWindow(const TRect& bounds, PreviewSource source)
     : TWindowInit(&TWindow::initFrame), TWindow(bounds, "", wnNoNumber), source_(std::move(source))
 {
+    // Built over the whole desktop, it follows the terminal's size.
+    growMode = gfGrowHiX | gfGrowHiY;
     TScrollBar* hBar = standardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* vBar = standardScrollBar(sbVertical | sbHandleKeyboard);
     TRect r = getExtent();
