@@ -29,7 +29,8 @@ public:
             return;
         if (shown_ < 0)
             sink_.showInformation(4, "  Tables in use by another run");
-        sink_.showInformation(6, "  Waiting: " + std::to_string(secondsLeft) + " seconds left");
+        sink_.showInformation(6, "  Waiting: " + std::to_string(secondsLeft) +
+                                     (secondsLeft == 1 ? " second left" : " seconds left"));
         shown_ = secondsLeft;
     }
 

@@ -19,9 +19,20 @@ struct Entry {
 
 using Key = std::pair<uint64_t, uint64_t>;
 
+// The entries of this process. A child forked while locks were held
+// inherits the table and the locked descriptors, but not the right to
+// work on the files: it forgets them (closing its copies leaves the
+// parent's locks in place) and takes locks of its own.
 std::map<Key, Entry>& entries()
 {
     static std::map<Key, Entry> table;
+    static pid_t owner = ::getpid();
+    if (owner != ::getpid()) {
+        for (const auto& [key, entry] : table)
+            ::close(entry.fd);
+        table.clear();
+        owner = ::getpid();
+    }
     return table;
 }
 

@@ -13,7 +13,10 @@
 //
 // The lock is never released with LOCK_UN: a child process forked while a
 // lock is held shares the descriptor, and an unlock through it would free
-// the parent's lock. Descriptors are opened close-on-exec.
+// the parent's lock. Such a child does not count as a holder: its first
+// lock forgets what it inherited, so it must take its locks anew (and is
+// refused while the parent holds them). Descriptors are opened
+// close-on-exec, so a program started from here inherits none.
 #include <cstdint>
 #include <string>
 
