@@ -8,7 +8,10 @@
 #include "batch/status.h"
 #include "batch/tablelocks.h"
 #include "forms/colordialogs.h"
+#include "forms/conferencedialog.h"
 #include "forms/fixtables.h"
+#include "forms/newsselection.h"
+#include "forms/optionsdialog.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
@@ -78,12 +81,16 @@ void TNewsApp::insertIndicators()
     r.a.x = r.b.x - 9;
     r.b.y = r.a.y + 1;
     clockIndicator = new TClockIndicator(r);
+    // Both keep to the right edge (and the memory figure to the bottom)
+    // when the terminal is resized.
+    clockIndicator->growMode = gfGrowLoX | gfGrowHiX;
     insert(clockIndicator);
 
     r = getExtent();
     r.a.x = r.b.x - 13;
     r.a.y = r.b.y - 1;
     memoryIndicator = new TMemoryIndicator(r);
+    memoryIndicator->growMode = gfGrowAll;
     insert(memoryIndicator);
 }
 
@@ -162,6 +169,21 @@ void TNewsApp::handleEvent(TEvent& event)
         return;
     }
     clearEvent(event);
+}
+
+void TNewsApp::conferencesCommand()
+{
+    showConferences();
+}
+
+void TNewsApp::bbsCommonCommand()
+{
+    showBbsOptions();
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
 }
 
 void TNewsApp::idle()

@@ -1,7 +1,7 @@
 // Runs that overlap: a batch run waits for tables another process has
 // open and then does nothing, or runs once they are let go; File > Fix
 // Tables repairs what a killed purge left and is refused while another
-// run has the tables; and no way the program opens a table refuses the
+// run has the tables, as the conference dialog is; and no way the program opens a table refuses the
 // program itself while it holds the tables.
 #include "appfixture.h"
 #include "batch/repair.h"
@@ -156,8 +156,12 @@ TEST_F(FixTables, RepairsWhatAKilledPurgeLeftAndShowsWhatWasRebuilt)
     const NewsTable news;
     EXPECT_FALSE(news.openFailed());
     EXPECT_EQ(news.recordCount(), 3);
-    const ConferenceTable conferences(true);
-    EXPECT_FALSE(conferences.openFailed());
+    EXPECT_EQ(boxes.shown().size(), boxesBefore);
+    // Then the conference dialog opens.
+    screen.key(kbAltO);
+    screen.pause(0);
+    app->run();
+    EXPECT_NE(app->snapshots.back().find("═ Conference ═"), std::string::npos) << app->snapshots.back();
     EXPECT_EQ(boxes.shown().size(), boxesBefore);
 }
 
@@ -172,6 +176,28 @@ TEST_F(FixTables, IsRefusedWithTheInUseBoxWhileAnotherRunHasATable)
     EXPECT_EQ(shown.find("CrierBox repair for"), std::string::npos) << shown;
     EXPECT_EQ(tableFiles(), before);
     EXPECT_FALSE(std::filesystem::exists("CBEVENT.PRC"));
+}
+
+TEST_F(FixTables, TheConferenceDialogIsNotOpenedWhileAnotherRunHasItsTable)
+{
+    const std::string before = tableFiles();
+    TableHolder holder("CRIERBOX");
+    ASSERT_TRUE(holder.holding());
+    screen.key(kbAltO);
+    screen.pause(0);
+    app->run();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "The tables are in use by another CrierBox run -- try again in a moment");
+    ASSERT_FALSE(app->snapshots.empty());
+    EXPECT_EQ(app->snapshots.back().find("Conference"), std::string::npos) << app->snapshots.back();
+    EXPECT_EQ(tableFiles(), before);
+
+    holder.release();
+    screen.key(kbAltO);
+    screen.pause(0);
+    app->run();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(app->snapshots.back().find("Conference"), std::string::npos) << app->snapshots.back();
 }
 
 // A batch run holds its tables while its jobs open them again and again
