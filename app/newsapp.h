@@ -32,6 +32,7 @@ constexpr ushort cmNewsColors = 104;
 constexpr ushort cmScreenColors = 105;
 constexpr ushort cmManageNews = 106;
 constexpr ushort cmFixTables = 107;
+constexpr ushort cmPreviewBulletin = 109;
 
 class TNewsApp : public TApplication {
 public:
