@@ -235,3 +235,46 @@ void TInputLine::setState(ushort aState, Boolean enable)
     if (aState == sfSelected || (aState == sfActive && (state & sfSelected)))
         selectAll(enable);
 }
+
+// ---- streaming ----
+
+const char* const TInputLine::name = "TInputLine";
+
+TStreamable* TInputLine::build()
+{
+    return new TInputLine(streamableInit);
+}
+
+TInputLine::TInputLine(StreamableInit) : TView(streamableInit), data(new char[1]()), maxLen(0) {}
+
+TStreamableClass RInputLine(TInputLine::name, TInputLine::build);
+
+void TInputLine::write(opstream& os)
+{
+    TView::write(os);
+    os << static_cast<ushort>(maxLen) << static_cast<ushort>(curPos) << static_cast<ushort>(firstPos)
+       << static_cast<ushort>(selStart) << static_cast<ushort>(selEnd);
+    writeText(os, data);
+}
+
+void* TInputLine::read(ipstream& is)
+{
+    TView::read(is);
+    ushort v[5];
+    for (ushort& x : v)
+        is >> x;
+    maxLen = std::min<int>(v[0], 0xFFFE);
+    delete[] data;
+    data = new char[static_cast<size_t>(maxLen) + 1]();
+    if (char* text = readText(is)) {
+        std::strncpy(data, text, static_cast<size_t>(maxLen));
+        delete[] text;
+    }
+    // Positions kept inside the text read, whatever the stream said.
+    const int len = length();
+    curPos = std::min<int>(v[1], len);
+    firstPos = std::min<int>(v[2], curPos);
+    selStart = std::min<int>(v[3], len);
+    selEnd = std::clamp<int>(v[4], selStart, len);
+    return this;
+}

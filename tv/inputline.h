@@ -26,6 +26,15 @@ public:
     int selStart = 0;
     int selEnd = 0;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TInputLine(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+
 private:
     Boolean canScroll(int delta);
     int mouseDelta(TEvent& event);

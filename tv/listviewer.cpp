@@ -265,3 +265,37 @@ void TListViewer::setState(ushort aState, Boolean enable)
         drawView();
     }
 }
+
+// ---- streaming ----
+
+const char* const TListViewer::name = "TListViewer";
+
+TStreamable* TListViewer::build()
+{
+    return new TListViewer(streamableInit);
+}
+
+TListViewer::TListViewer(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr), numCols(1) {}
+
+TStreamableClass RListViewer(TListViewer::name, TListViewer::build);
+
+void TListViewer::write(opstream& os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    os << numCols << topItem << focused << range;
+}
+
+void* TListViewer::read(ipstream& is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    is >> numCols >> topItem >> focused >> range;
+    numCols = std::max<short>(numCols, 1);
+    range = std::max<short>(range, 0);
+    focused = range > 0 ? std::clamp<short>(focused, 0, static_cast<short>(range - 1)) : 0;
+    topItem = std::clamp<short>(topItem, 0, focused);
+    return this;
+}

@@ -96,3 +96,16 @@ void TSortedListBox::handleEvent(TEvent& event)
     if (searchPos != oldPos)
         drawView();
 }
+
+// ---- streaming ----
+
+const char* const TSortedListBox::name = "TSortedListBox";
+
+TStreamable* TSortedListBox::build()
+{
+    return new TSortedListBox(streamableInit);
+}
+
+TSortedListBox::TSortedListBox(StreamableInit) : TListBox(streamableInit) {}
+
+TStreamableClass RSortedListBox(TSortedListBox::name, TSortedListBox::build);

@@ -840,3 +840,108 @@ void* message(TView* receiver, ushort what, ushort command, void* infoPtr)
     receiver->handleEvent(event);
     return event.what == evNothing ? event.message.infoPtr : nullptr;
 }
+
+// ---- streaming ----
+
+const char* const TView::name = "TView";
+
+TStreamable* TView::build()
+{
+    return new TView(streamableInit);
+}
+
+TView::TView(StreamableInit) {}
+
+TStreamableClass RView(TView::name, TView::build);
+
+namespace {
+
+// Flags that describe a view's place in a running program, not the view:
+// a view read back is in no group, has no focus and is not on the screen.
+constexpr ushort transientStates = sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
+
+} // namespace
+
+void TView::write(opstream& os)
+{
+    os << static_cast<short>(origin.x) << static_cast<short>(origin.y) << static_cast<short>(size.x)
+       << static_cast<short>(size.y) << static_cast<short>(cursor.x) << static_cast<short>(cursor.y) << growMode
+       << dragMode << helpCtx << state << options << eventMask;
+}
+
+void* TView::read(ipstream& is)
+{
+    short v[6];
+    for (short& x : v)
+        is >> x;
+    origin = {v[0], v[1]};
+    size = {v[2], v[3]};
+    cursor = {v[4], v[5]};
+    is >> growMode >> dragMode >> helpCtx >> state >> options >> eventMask;
+    state &= static_cast<ushort>(~transientStates);
+    owner = nullptr;
+    next = nullptr;
+    return this;
+}
+
+void TView::putPeerViewPtr(opstream& os, TView* p)
+{
+    os << static_cast<ushort>(p && owner && p->owner == owner ? owner->indexOf(p) : 0);
+}
+
+TPeerViewFixups* TPeerViewFixups::current_ = nullptr;
+
+TPeerViewFixups::TPeerViewFixups() : saved_(current_)
+{
+    current_ = this;
+}
+
+TPeerViewFixups::~TPeerViewFixups()
+{
+    current_ = saved_;
+}
+
+void TPeerViewFixups::resolve(TGroup& group)
+{
+    int count = 0;
+    if (TView* p = group.last) {
+        do {
+            ++count;
+            p = p->next;
+        } while (p != group.last);
+    }
+    for (Fixup& f : list_)
+        if (f.index <= count)
+            f.set(group.at(f.index));
+    list_.clear();
+}
+
+// A view read on its own, outside a group, has no peers: its pointers
+// stay null.
+void TView::deferPeerView(ushort index, std::function<void(TView*)> set)
+{
+    if (index != 0 && TPeerViewFixups::current_)
+        TPeerViewFixups::current_->list_.push_back({index, std::move(set)});
+}
+
+void writeText(opstream& os, const char* s)
+{
+    if (!s) {
+        os << static_cast<ushort>(0xFFFF);
+        return;
+    }
+    const size_t len = std::min<size_t>(std::strlen(s), 0xFFFE);
+    os << static_cast<ushort>(len);
+    os.writeBytes(s, len);
+}
+
+char* readText(ipstream& is)
+{
+    const ushort len = is.readWord();
+    if (is.fail() || len == 0xFFFF)
+        return nullptr;
+    auto* s = new char[len + 1u];
+    is.readBytes(s, len);
+    s[len] = 0;
+    return s;
+}
