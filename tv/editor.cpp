@@ -506,8 +506,8 @@ bool TEditor::handleKey(const TEvent& event)
             deleteRange(curPtr, nextChar(curPtr));
         return true;
     }
-    const uchar ch = event.keyDown.charScan.charCode;
-    if (ch < ' ' || code == kbCtrlBack)
+    const uchar ch = typedChar(code, event.keyDown.controlKeyState);
+    if (ch == 0)
         return false;
     typeChar(static_cast<char>(ch));
     return true;

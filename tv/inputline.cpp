@@ -189,8 +189,8 @@ void TInputLine::handleEvent(TEvent& event)
         setState(sfCursorIns, Boolean(!(state & sfCursorIns)));
         break;
     default: {
-        const uchar ch = event.keyDown.charScan.charCode;
-        if (ch >= ' ' && event.keyDown.keyCode != kbCtrlBack) {
+        const uchar ch = typedChar(event.keyDown.keyCode, event.keyDown.controlKeyState);
+        if (ch != 0) {
             deleteSelect();
             if ((state & sfCursorIns) && curPos < length())
                 std::memmove(data + curPos, data + curPos + 1, static_cast<size_t>(length() - curPos));

@@ -162,7 +162,9 @@ void TListViewer::trackMouse(TEvent& event)
         }
     } while (mouseEvent(event, evMouseMove | evMouseAuto));
     focusItemNum(newItem);
-    if (doubleClick && focused < range)
+    // Only a double click on an item selects it: below the last one the
+    // focus was moved to the last item, which nobody clicked.
+    if (doubleClick && newItem >= 0 && newItem < range)
         selectItem(focused);
 }
 

@@ -16,6 +16,7 @@ public:
 
     void draw() override;
     void handleEvent(TEvent& event) override;
+    void setState(ushort aState, Boolean enable) override;
     void newList(TCollection* aList) override;
     // The collection when it is a sorted one (only then is it searched).
     TSortedCollection* list() { return dynamic_cast<TSortedCollection*>(items); }

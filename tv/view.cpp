@@ -472,8 +472,8 @@ void TView::handleEvent(TEvent& event)
         return;
     if ((state & (sfSelected | sfDisabled)) || !(options & ofSelectable))
         return;
-    select();
-    if (!(state & sfSelected) || !(options & ofFirstClick))
+    // As Tab does: the focused view may refuse to let the focus go.
+    if (!focus() || !(state & sfSelected) || !(options & ofFirstClick))
         clearEvent(event);
 }
 
@@ -794,9 +794,12 @@ void TView::writeBuf(int x, int y, int w, int h, const void* b)
         writeCells(x, y + i, w, cells + i * w);
 }
 
+// A draw buffer holds one line of cells: no more is read from it.
 void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b)
 {
-    writeBuf(x, y, w, h, b.data);
+    w = std::min(w, b.width());
+    if (w > 0)
+        writeBuf(x, y, w, std::min(h, b.width() / w), b.data);
 }
 
 void TView::writeLine(int x, int y, int w, int h, const void* b)
@@ -807,7 +810,7 @@ void TView::writeLine(int x, int y, int w, int h, const void* b)
 
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& b)
 {
-    writeLine(x, y, w, h, b.data);
+    writeLine(x, y, std::min(w, b.width()), h, b.data);
 }
 
 void TView::writeChar(int x, int y, char c, uchar color, int count)
@@ -815,16 +818,17 @@ void TView::writeChar(int x, int y, char c, uchar color, int count)
     if (count <= 0)
         return;
     TDrawBuffer b;
-    b.moveChar(0, c, mapColor(color), std::min(count, maxViewWidth));
-    writeCells(x, y, std::min(count, maxViewWidth), b.data);
+    count = std::min(count, b.width());
+    b.moveChar(0, c, mapColor(color), count);
+    writeCells(x, y, count, b.data);
 }
 
 void TView::writeStr(int x, int y, const char* str, uchar color)
 {
     if (!str)
         return;
-    const int n = std::min(static_cast<int>(std::strlen(str)), maxViewWidth);
     TDrawBuffer b;
+    const int n = std::min(static_cast<int>(std::strlen(str)), b.width());
     b.moveStr(0, str, mapColor(color));
     writeCells(x, y, n, b.data);
 }
