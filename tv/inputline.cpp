@@ -151,7 +151,8 @@ void TInputLine::handleEvent(TEvent& event)
 
     const ushort key = ctrlToArrow(event.keyDown.keyCode);
     const bool extend = (event.keyDown.controlKeyState & kbShift) &&
-                        (key == kbLeft || key == kbRight || key == kbHome || key == kbEnd);
+                        (key == kbLeft || key == kbRight || key == kbHome || key == kbEnd ||
+                         key == kbCtrlLeft || key == kbCtrlRight);
     const int anchor = selStart == selEnd ? curPos : (curPos == selEnd ? selStart : selEnd);
     switch (key) {
     case kbLeft:
@@ -160,6 +161,18 @@ void TInputLine::handleEvent(TEvent& event)
         break;
     case kbRight:
         if (curPos < length())
+            ++curPos;
+        break;
+    case kbCtrlLeft: // to the start of this word or the one before
+        while (curPos > 0 && data[curPos - 1] == ' ')
+            --curPos;
+        while (curPos > 0 && data[curPos - 1] != ' ')
+            --curPos;
+        break;
+    case kbCtrlRight: // to the start of the next word
+        while (curPos < length() && data[curPos] != ' ')
+            ++curPos;
+        while (curPos < length() && data[curPos] == ' ')
             ++curPos;
         break;
     case kbHome:

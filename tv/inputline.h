@@ -3,6 +3,7 @@
 // most maxLen characters (aMaxLen - 1: the data record is aMaxLen bytes,
 // the text and its NUL). Typing replaces the selection, which setData
 // and focusing select in full; Ins switches to overwriting (block cursor).
+// Ctrl-Left and Ctrl-Right move by words (runs of non-blanks).
 #include "tv/view.h"
 
 class TInputLine : public TView {

@@ -21,12 +21,12 @@ retry() {
   return 1
 }
 lineMatches() { t capture-pane -p -e -t s | grep -F -- "$2" | grep -qE -- "$1"; }
-rowMatches() { t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2"; }
+rowMatchesWithColours() { t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2"; }
 expectLine() { # pattern text: some line holding text also matches pattern
   retry lineMatches "$1" "$2" || fail "no line with '$2' matching /$1/"
 }
 expectRow() { # row (from 1) pattern
-  retry rowMatches "$1" "$2" || fail "row $1 does not match /$2/"
+  retry rowMatchesWithColours "$1" "$2" || fail "row $1 does not match /$2/"
 }
 # An X10 mouse report: button code, column, row (from 0).
 mouse() {
@@ -107,8 +107,7 @@ screen
 # Enter closes it. F3 hands the terminal to a shell command and takes it
 # back, drawn in full.
 t send-keys -t s Enter
-sleep 0.3
-screen | grep -qF "Information" && fail "the message box is still up"
+waitGone "Information"
 t send-keys -t s F3
 waitFor "external program ran"
 screen | grep -qF "Alt-X Exit" && fail "the program's screen is still shown while suspended"

@@ -272,6 +272,34 @@ TEST_F(DialogTest, SectionAndParagraphSignsAreTypedButCtrlUAndCtrlTAreNot)
     EXPECT_STREQ(name, "\x15\x14");
 }
 
+TEST_F(DialogTest, CtrlLeftAndCtrlRightMoveByWords)
+{
+    struct Case {
+        std::vector<ushort> keys;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{kbCtrlLeft}, "ab cd  *ef"},
+        {{kbCtrlLeft, kbCtrlLeft}, "ab *cd  ef"},
+        {{kbCtrlLeft, kbCtrlLeft, kbCtrlLeft, kbCtrlLeft}, "*ab cd  ef"},
+        {{kbHome, kbCtrlRight}, "ab *cd  ef"},
+        {{kbHome, kbCtrlRight, kbCtrlRight}, "ab cd  *ef"},
+        {{kbHome, kbCtrlRight, kbCtrlRight, kbCtrlRight}, "ab cd  ef*"},
+    };
+    for (const Case& c : cases) {
+        t.screen.type("ab cd  ef");
+        for (ushort k : c.keys)
+            t.screen.key(k, kbCtrlShift);
+        t.screen.type("*");
+        run();
+        char name[11];
+        form->name->getData(name);
+        EXPECT_STREQ(name, c.result);
+        char empty[11] = {};
+        form->name->setData(empty);
+    }
+}
+
 namespace {
 
 // An input line that may refuse to let the focus go, as a validating
