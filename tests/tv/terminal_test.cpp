@@ -164,6 +164,8 @@ TEST_F(TerminalTest, BytesArriveAsTheDecoderSays)
         {"\xc3\xa9", {"key 0082 0"}},
         // A click in one burst: its press and its release.
         {"\x1b[<0;3;4M\x1b[<0;3;4m", {"mouse 1 2,3 1", "mouse 2 2,3 1"}},
+        {"\x1b[<0;5;6M\x1b[<0;5;6m\x1b[<0;5;6M\x1b[<0;5;6m", // a double click
+         {"mouse 1 4,5 1", "mouse 2 4,5 1", "mouse 1 4,5 1", "mouse 2 4,5 1"}},
         {"\x1b[<0;3;4M\x1b[<32;9;4M\x1b[<0;9;4m", {"mouse 1 2,3 1", "mouse 4 8,3 1", "mouse 2 8,3 1"}},
         {"\x1b[<65;1;1M", {"mouse 20 0,0 0"}},
     };

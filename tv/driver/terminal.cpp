@@ -120,7 +120,11 @@ struct TerminalDriver::State {
     // Reads what the terminal has sent; false once it never will again.
     bool readInput();
     void decode(bool more);
+    // Drains the resize pipe; true when the screen changed size.
     bool takeResize();
+    bool sizeChanged();
+    // The terminal may have changed size while another program had it.
+    bool checkSizeOnResume = false;
 };
 
 short TerminalDriver::State::pairFor(uchar attr)
@@ -281,8 +285,15 @@ bool TerminalDriver::State::takeResize()
         any = true;
     if (!any || isendwin())
         return false;
+    return sizeChanged();
+}
+
+bool TerminalDriver::State::sizeChanged()
+{
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return false;
+    if (ws.ws_row == LINES && ws.ws_col == COLS)
         return false;
     resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
@@ -292,6 +303,11 @@ bool TerminalDriver::State::takeResize()
 WaitResult TerminalDriver::wait(TEvent& event, int timeoutMs)
 {
     const uint64_t start = monotonicMs();
+    if (s_->checkSizeOnResume) {
+        s_->checkSizeOnResume = false;
+        if (s_->sizeChanged())
+            return WaitResult::resized;
+    }
     for (;;) {
         if (!s_->ready.empty()) {
             event = s_->ready.front();
@@ -347,6 +363,7 @@ void TerminalDriver::resume()
     clearok(curscr, TRUE);
     s_->input.clear();
     s_->ready.clear();
+    s_->checkSizeOnResume = true;
 }
 
 void TerminalDriver::beep()
