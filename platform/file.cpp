@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +11,11 @@ namespace platform {
 
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-}
+int writeFailures = 0;
+} // namespace
+
+WriteFailure::WriteFailure() { ++writeFailures; }
+WriteFailure::~WriteFailure() { --writeFailures; }
 
 File::~File() { close(); }
 
@@ -60,6 +65,10 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
 {
     if (fd_ < 0 || offset < 0)
         return -1;
+    if (writeFailures > 0) {
+        errno = ENOSPC;
+        return -1;
+    }
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < length) {
@@ -107,6 +116,20 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool isEnterableDirectory(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool changeDirectory(const std::string& path, std::string& reason)
+{
+    if (::chdir(path.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
 
 } // namespace platform
