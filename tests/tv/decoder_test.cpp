@@ -144,6 +144,8 @@ const std::vector<Row> common = {
     {"\x1b\x1b[D", {{kbLeft, A}}},
     {"\x1b\x1b[1;5D", {{kbCtrlLeft, C | A}}},
     {"\x1b\x1bOP", {{kbAltF1, A}}},
+    {"\x1b\x1b[24~", {{0x8C00, A}}},
+    {"\x1b\x1b[1;2P", {}},
     {"\x1b\x1b", {{kbEsc, 0}, {kbEsc, 0}}},
     {"\x1b", {{kbEsc, 0}}},
     {"\x1b[", {{0x1A00, A}}},
@@ -167,6 +169,7 @@ const std::vector<Row> common = {
     {"\xc2\xa7\xc2\xb6", {{0x15, 0}, {0x14, 0}}}, // § and ¶ typed, not Ctrl-U and Ctrl-T
     {"\xc3\xa9\xe2\x94\x80", {{0x82, 0}, {0xC4, 0}}},
     {"\xe2\x82\xac", {}}, // no CP437 form
+    {"\x1b\xc3\xa9", {{0x82, A}}},
     {"\xff", {}},
 };
 
@@ -228,6 +231,7 @@ TEST(Decoder, ASequenceSplitAcrossReadsWaits)
         {"\x1b[[", 0, {}},
         {"\x1b[M ", 0, {}},
         {"\xc3", 0, {}},
+        {"\x1b\xc3", 0, {}},
         {"x\xe2\x94", 1, {{'x', 0}}},
     };
     for (const Split& s : splits) {

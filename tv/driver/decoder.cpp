@@ -309,7 +309,8 @@ private:
             return ss3(i);
         if (next == esc)
             return altEscape(i);
-        return altKey(i + 1) + 1;
+        const size_t n = altKey(i + 1);
+        return n == incomplete ? incomplete : n + 1;
     }
 
     // ESC ESC: Alt with the sequence the second ESC begins, or Esc then
@@ -353,8 +354,10 @@ private:
         for (ushort plain : plainKeys)
             if (code == plain)
                 return modified(plain, static_cast<ushort>(shift | kbAltShift));
-        if (code >= kbF1 && code <= kbF10 && shift == 0)
-            return modified(code, kbAltShift);
+        const bool functionKey = (code >= kbF1 && code <= kbF10) || (code >= kbShiftF1 && code <= kbAltF10) ||
+                                 (code >= kbF11 && code <= kbAltF12);
+        if (functionKey && (code & 0xFF) == 0)
+            return shift == 0 ? modified(code, kbAltShift) : std::nullopt;
         return Key{code, static_cast<ushort>(shift | kbAltShift)};
     }
 
@@ -371,8 +374,7 @@ private:
                 key(*k);
             return 1;
         }
-        const size_t n = utf8(j, kbAltShift);
-        return n;
+        return utf8(j, kbAltShift);
     }
 
     // ESC [ ... : a key, a mouse report, or something swallowed.
