@@ -5,14 +5,14 @@
 # line Home, End, Ctrl-Left and Alt-Left move the cursor and the dialog
 # stays open (so do Alt-Enter and Alt-.); the dialog is dragged by its
 # frame; the mouse modes are on while the program has the terminal, off
-# while a shell command runs and after exit.
+# while a shell command runs, after exit and after SIGTERM.
 set -euo pipefail
 unset TMUX
 demo=${2:?usage: tv_keys.sh crierbox tvdemo}
 base="tvkeys-$$"
 
 source "$(dirname "$0")/tmux.bash"
-trap 'for s in $(seq 0 3); do tmux -L "$base-$s" kill-server 2>/dev/null || true; done' EXIT
+trap 'for s in $(seq 0 4); do tmux -L "$base-$s" kill-server 2>/dev/null || true; done' EXIT
 
 # Whether tmux has been asked by the program for button-motion tracking
 # with SGR reports.
@@ -95,4 +95,17 @@ for term in tmux-256color xterm-256color screen-256color linux; do
   expectMouse 00
   t kill-server
 done
+
+# Ended by SIGTERM, the program leaves the terminal without mouse reporting.
+sock="$base-$n"
+t -f /dev/null -u new-session -d -s s -x 80 -y 25 \
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$demo'; echo \"exit=\$?\"; sleep 60"
+waitFor "Test Dialog" 30
+expectMouse 11
+pid=$(pgrep -P "$(t display -p -t s '#{pane_pid}')" | head -n1)
+[ -n "$pid" ] || fail "no demo process"
+kill -TERM "$pid"
+waitFor "exit="
+expectMouse 00
+t kill-server
 echo "PASS"

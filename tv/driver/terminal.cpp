@@ -15,6 +15,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
@@ -99,6 +100,42 @@ void restoreAtExit()
     if (openScreen && !isendwin()) {
         writeAll(mouseOff);
         endwin();
+    }
+}
+
+// A program ended by a signal switches mouse reporting off before curses'
+// own handler gives the terminal back: left on, the shell would be sent
+// every click as text.
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+struct sigaction cursesHandlers[std::size(endingSignals)];
+
+void onEndingSignal(int sig)
+{
+    writeAll(mouseOff);
+    for (size_t i = 0; i < std::size(endingSignals); ++i) {
+        if (endingSignals[i] != sig)
+            continue;
+        const auto handler = cursesHandlers[i].sa_handler;
+        if (!(cursesHandlers[i].sa_flags & SA_SIGINFO) && handler != SIG_DFL && handler != SIG_IGN) {
+            handler(sig);
+            return;
+        }
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void catchEndingSignals()
+{
+    static bool caught = false;
+    if (caught)
+        return;
+    caught = true;
+    for (size_t i = 0; i < std::size(endingSignals); ++i) {
+        struct sigaction sa{};
+        sa.sa_handler = onEndingSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(endingSignals[i], &sa, &cursesHandlers[i]);
     }
 }
 
@@ -195,6 +232,7 @@ std::unique_ptr<TerminalDriver> TerminalDriver::open()
         s->colors = s->colors16 || COLOR_PAIRS >= 64;
     }
     s->keys = TerminalKeys::current();
+    catchEndingSignals();
     writeAll(mouseOn);
     static const bool registered = std::atexit(restoreAtExit) == 0;
     (void)registered;
