@@ -206,6 +206,53 @@ TEST(Decoder, KeysAsEachTerminalSendsThem)
     }
 }
 
+TEST(Decoder, EveryCursorEditingAndFunctionKeyWithShiftCtrlOrAlt)
+{
+    // The key as xterm sends it with modifier parameter m (2 Shift, 5 Ctrl,
+    // 3 Alt), and the codes it must give.
+    struct Modified {
+        const char* format;
+        K shift, ctrl, alt;
+    };
+    const Modified keys[] = {
+        {"\x1b[1;%dA", {kbUp, S}, {kbUp, C}, {kbUp, A}},
+        {"\x1b[1;%dB", {kbDown, S}, {kbDown, C}, {kbDown, A}},
+        {"\x1b[1;%dC", {kbRight, S}, {kbCtrlRight, C}, {kbRight, A}},
+        {"\x1b[1;%dD", {kbLeft, S}, {kbCtrlLeft, C}, {kbLeft, A}},
+        {"\x1b[1;%dH", {kbHome, S}, {kbCtrlHome, C}, {kbHome, A}},
+        {"\x1b[1;%dF", {kbEnd, S}, {kbCtrlEnd, C}, {kbEnd, A}},
+        {"\x1b[2;%d~", {kbShiftIns, S}, {kbCtrlIns, C}, {kbIns, A}},
+        {"\x1b[3;%d~", {kbShiftDel, S}, {kbCtrlDel, C}, {kbDel, A}},
+        {"\x1b[5;%d~", {kbPgUp, S}, {kbCtrlPgUp, C}, {kbPgUp, A}},
+        {"\x1b[6;%d~", {kbPgDn, S}, {kbCtrlPgDn, C}, {kbPgDn, A}},
+        {"\x1b[1;%dP", {kbShiftF1, S}, {kbCtrlF1, C}, {kbAltF1, A}},
+        {"\x1b[1;%dQ", {kbShiftF2, S}, {kbCtrlF2, C}, {kbAltF2, A}},
+        {"\x1b[1;%dR", {kbShiftF3, S}, {kbCtrlF3, C}, {kbAltF3, A}},
+        {"\x1b[1;%dS", {kbShiftF4, S}, {kbCtrlF4, C}, {kbAltF4, A}},
+        {"\x1b[15;%d~", {kbShiftF5, S}, {kbCtrlF5, C}, {kbAltF5, A}},
+        {"\x1b[17;%d~", {kbShiftF6, S}, {kbCtrlF6, C}, {kbAltF6, A}},
+        {"\x1b[18;%d~", {kbShiftF7, S}, {kbCtrlF7, C}, {kbAltF7, A}},
+        {"\x1b[19;%d~", {kbShiftF8, S}, {kbCtrlF8, C}, {kbAltF8, A}},
+        {"\x1b[20;%d~", {kbShiftF9, S}, {kbCtrlF9, C}, {kbAltF9, A}},
+        {"\x1b[21;%d~", {kbShiftF10, S}, {kbCtrlF10, C}, {kbAltF10, A}},
+        // F11 and F12 as the BIOS numbered them with each modifier.
+        {"\x1b[23;%d~", {0x8700, S}, {0x8900, C}, {0x8B00, A}},
+        {"\x1b[24;%d~", {0x8800, S}, {0x8A00, C}, {0x8C00, A}},
+    };
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux"}) {
+        const TerminalKeys t = TerminalKeys::forTerm(term);
+        std::vector<Row> rows;
+        for (const Modified& k : keys) {
+            char b[32];
+            for (const auto& [m, expected] : {std::pair{2, k.shift}, std::pair{5, k.ctrl}, std::pair{3, k.alt}}) {
+                std::snprintf(b, sizeof b, k.format, m);
+                rows.push_back({b, {expected}});
+            }
+        }
+        check(t, rows, term);
+    }
+}
+
 TEST(Decoder, ATerminalWhoseBackspaceIsCtrlH)
 {
     TerminalKeys keys;
