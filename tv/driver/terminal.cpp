@@ -2,13 +2,10 @@
 
 #include "tv/driver/cp437.h"
 #include "tv/driver/decoder.h"
-#include "tv/keys.h"
-#include "tv/util.h"
 
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
