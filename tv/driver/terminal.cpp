@@ -156,9 +156,8 @@ struct TerminalDriver::State {
     void decode(bool more);
     // Drains the resize pipe; true when the screen changed size.
     bool takeResize();
+    // Takes the terminal's size now; true when it differs from the last.
     bool sizeChanged();
-    // The terminal may have changed size while another program had it.
-    bool checkSizeOnResume = false;
 };
 
 short TerminalDriver::State::pairFor(uchar attr)
@@ -338,11 +337,6 @@ bool TerminalDriver::State::sizeChanged()
 WaitResult TerminalDriver::wait(TEvent& event, int timeoutMs)
 {
     const uint64_t start = monotonicMs();
-    if (s_->checkSizeOnResume) {
-        s_->checkSizeOnResume = false;
-        if (s_->sizeChanged())
-            return WaitResult::resized;
-    }
     for (;;) {
         if (!s_->ready.empty()) {
             event = s_->ready.front();
@@ -395,10 +389,21 @@ void TerminalDriver::resume()
 {
     reset_prog_mode();
     writeAll(mouseOn);
+    // A resize that came meanwhile found the terminal given away; the
+    // program lays itself out before its next wait, so the size is taken
+    // here.
+    s_->sizeChanged();
     clearok(curscr, TRUE);
     s_->input.clear();
     s_->ready.clear();
-    s_->checkSizeOnResume = true;
+}
+
+void TerminalDriver::clearScreen()
+{
+    const char* clear = tigetstr("clear");
+    if (clear != nullptr && clear != reinterpret_cast<char*>(-1))
+        putp(clear);
+    std::fflush(stdout);
 }
 
 void TerminalDriver::beep()
