@@ -28,13 +28,12 @@ expectLine() { # pattern text: some line holding text also matches pattern
 expectRow() { # row (from 1) pattern
   retry rowMatchesWithColours "$1" "$2" || fail "row $1 does not match /$2/"
 }
-# An X10 mouse report: button code, column, row (from 0).
-mouse() {
-  local b x y
-  b=$(printf '%03o' $((32 + $1)))
-  x=$(printf '%03o' $((33 + $2)))
-  y=$(printf '%03o' $((33 + $3)))
-  t send-keys -t s -l "$(printf "\033[M\\$b\\$x\\$y")"
+# A quick click as the terminal sends it once the program asked for SGR
+# reports, its press and release in one burst: column, row (from 0).
+click() {
+  local at
+  at=$(printf '0;%d;%d' $(($1 + 1)) $(($2 + 1)))
+  t send-keys -t s -l "$(printf '\033[<%sM\033[<%sm' "$at" "$at")"
 }
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
@@ -90,11 +89,10 @@ waitFor "║   (•) Blue"
 t send-keys -t s M-f
 waitFor "[X] Fast"
 
-# The mouse: press and release on Loud.
+# The mouse: a click on Loud.
 row=$(screen | grep -nF "[ ] Loud" | cut -d: -f1)
 col=$(screen | sed -n "${row}p" | sed 's/\[ \] Loud.*//' | wc -m)
-mouse 0 "$((col + 2))" "$((row - 1))"
-mouse 3 "$((col + 2))" "$((row - 1))"
+click "$((col + 2))" "$((row - 1))"
 waitFor "[X] Loud"
 
 # Enter presses OK; the answer comes back in a message box.
