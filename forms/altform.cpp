@@ -3,6 +3,7 @@
 #include "data/itemstore.h"
 #include "data/newstable.h"
 #include "data/options.h"
+#include "engine/error.h"
 #include "forms/field.h"
 #include "platform/file.h"
 #include "platform/spawn.h"
@@ -88,7 +89,12 @@ Boolean TAltForm::loadItem()
         newsTable->editorBlock.setTitle("");
         newsTable->editorBlock.setRetainDays(0);
     } else {
-        newsTable->readAt(itemPosition);
+        // A failed read leaves another item in the record, whose text the
+        // editor would then be given as this one's.
+        if (newsTable->readAt(itemPosition) <= 0) {
+            messageBox(std::string("News item could not be read: ") + eng_error_text(), mfError | mfOKButton);
+            return False;
+        }
         newsTable->writeWorkFile();
         ownsWorkFile_ = true;
     }

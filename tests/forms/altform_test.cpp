@@ -342,6 +342,27 @@ TEST_F(AltFormTest, ANewsTableThatCannotBeOpenedKeepsTheFormClosed)
     EXPECT_EQ(boxes.lastText(), "Cannot open news database");
 }
 
+TEST_F(AltFormTest, AnItemGoneSinceItWasListedKeepsTheFormClosed)
+{
+    // Deleted behind the list's back (a purge run meanwhile); the table's
+    // first item is another one, whose text must not reach the editor.
+    const int32_t gone = storeItem("Gone", "Gone text\n");
+    storeItem("Other", "Other text\n");
+    {
+        NewsTable news;
+        ASSERT_GT(news.readAt(gone), 0);
+        ASSERT_EQ(news.deleteCurrent(), 0);
+    }
+    TView* form = app->validView(new TAltForm(TRect(0, 0, 50, 8), "News Information", 0, gone, appendEditor));
+    EXPECT_EQ(form, nullptr);
+    if (form)
+        TObject::destroy(form);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText().rfind("News item could not be read: Error ", 0), 0u) << boxes.lastText();
+    EXPECT_EQ(boxes.shown()[0].options, mfError | mfOKButton);
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+}
+
 TEST_F(AltFormTest, TheNewsDialogsChooseItWhenTheOptionsNameAnEditor)
 {
     // The stored name is relative to the working folder, as typed.
