@@ -146,3 +146,31 @@ bool TAltForm::storeItem()
     messageBox(result.error + "\n\nYour text is kept in " + workFileName + ".", mfError | mfOKButton);
     return false;
 }
+
+// ---- streaming ----
+
+const char* const TAltForm::name = "TAltForm";
+
+TStreamable* TAltForm::build()
+{
+    return new TAltForm(streamableInit);
+}
+
+TAltForm::TAltForm(StreamableInit) : TWindowInit(nullptr), TDialog(streamableInit), isNewItem(0) {}
+
+void TAltForm::write(opstream& os)
+{
+    TDialog::write(os);
+    os << isNewItem << itemPosition << newConference << editorCommand.c_str();
+}
+
+void* TAltForm::read(ipstream& is)
+{
+    TDialog::read(is);
+    is >> isNewItem >> itemPosition >> newConference;
+    const std::unique_ptr<char[]> command(is.readString());
+    editorCommand = command ? command.get() : "";
+    return this;
+}
+
+TStreamableClass RAltForm(TAltForm::name, TAltForm::build);

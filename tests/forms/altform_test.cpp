@@ -13,12 +13,14 @@
 #include "tv/msgbox.h"
 #include "tv/program.h"
 #include "tv/statusline.h"
+#include "tv/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -360,6 +362,39 @@ TEST_F(AltFormTest, AnItemGoneSinceItWasListedKeepsTheFormClosed)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.lastText().rfind("News item could not be read: Error ", 0), 0u) << boxes.lastText();
     EXPECT_EQ(boxes.shown()[0].options, mfError | mfOKButton);
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+}
+
+TEST_F(AltFormTest, AFormWrittenToAStreamReadsBackAndWorks)
+{
+    std::stringbuf buf;
+    {
+        auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 1, 12, appendEditor);
+        opstream os(&buf);
+        os << static_cast<TStreamable*>(form);
+        ASSERT_TRUE(os.good());
+        TObject::destroy(form);
+    }
+    ipstream is(&buf);
+    TAltForm* form = nullptr;
+    is >> form;
+    ASSERT_TRUE(is.good());
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->isNewItem, 0);
+    EXPECT_EQ(form->newConference, 12);
+    EXPECT_EQ(form->editorCommand, appendEditor);
+    EXPECT_EQ(form->newsTable, nullptr);
+
+    typeAndConfirm("Streamed", "4");
+    ASSERT_EQ(app->validView(form), form);
+    EXPECT_EQ(TProgram::deskTop->execView(form), cmOK);
+    TObject::destroy(form);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
+    const NewsItemRecord r = onlyItem();
+    EXPECT_EQ(std::string(r.itemKey.bytes().data(), 9), key(12, 7));
+    EXPECT_EQ(r.title.str(), "Streamed");
+    EXPECT_EQ(r.retainDays, 4);
+    EXPECT_EQ(r.newsText.str(), appendedText);
     EXPECT_FALSE(std::filesystem::exists(workFileName));
 }
 
