@@ -13,18 +13,25 @@ std::string_view bytesOf(const auto& field)
     return {field.bytes().data(), field.bytes().size()};
 }
 
-// The whole file, or nothing when it cannot be opened.
+// The whole file; false when it cannot be opened or read. Read to its end
+// rather than to its size, which says nothing for what is not a plain file.
 bool readWhole(const std::string& path, std::string& out)
 {
     platform::File file = platform::File::open(path, platform::File::Access::ReadOnly);
     if (!file.isOpen())
         return false;
-    const int64_t size = file.size();
-    out.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    const int64_t got = file.readAt(0, out.data(), out.size());
-    // A read that fails part way ends the text there.
-    out.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return true;
+    out.clear();
+    char chunk[4096];
+    while (true) {
+        const int64_t got = file.readAt(static_cast<int64_t>(out.size()), chunk, sizeof chunk);
+        // Something that opens but cannot be read (a directory) holds no
+        // text: taken for the text, it would replace the item's with nothing.
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
 }
 
 } // namespace

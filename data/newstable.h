@@ -77,8 +77,9 @@ public:
     // reported; the editor then starts without it.
     void writeWorkFile();
     // editorBlock's title and retainDays and the work file's text into
-    // `record`. A missing work file gives an error box, editorFailed() and
-    // an empty text; text beyond the field is cut off, with an error box.
+    // `record`. A work file that is missing or cannot be read gives an error
+    // box, editorFailed() and an empty text; text beyond the field is cut
+    // off, with an error box.
     void readWorkFile();
 
 private:

@@ -250,6 +250,24 @@ TEST_F(AltFormTest, AnEditorThatWritesNothingStoresNoNewItem)
     EXPECT_EQ(nextSeq(), 7);
 }
 
+TEST_F(AltFormTest, AWorkFileThatCannotBeReadStoresNothing)
+{
+    const int32_t at = storeItem("Old title", "Kept line\n");
+    NewsItemRecord before;
+    {
+        NewsTable news;
+        news.readAt(at);
+        before = news.record;
+    }
+    // Something else stands under the work file's name: it opens, but
+    // holds no text to read.
+    std::filesystem::create_directory(workFileName);
+    typeAndConfirm("Retitled", "9");
+    EXPECT_EQ(runForm(0, at, appendEditor), cmOK);
+    EXPECT_EQ(boxes.lastText(), "Error opening editor output");
+    EXPECT_EQ(onlyItem(), before) << "the stored text is not replaced by nothing";
+}
+
 TEST_F(AltFormTest, AnEditorThatExitsWithAnErrorHasStillRun)
 {
     typeAndConfirm("Saved anyway", "3");
