@@ -151,7 +151,10 @@ void NewsTable::writeWorkFile()
     if (!file.isOpen())
         return;
     const std::string text = workFileFromStored(bytesOf(record.newsText));
-    file.writeAt(0, text.data(), text.size());
+    // A cut work file would come back as the item's text even from an
+    // editor left without saving; without one, nothing is read back.
+    if (file.writeAt(0, text.data(), text.size()) != static_cast<int64_t>(text.size()))
+        platform::removeFile(workFileName);
 }
 
 void NewsTable::readWorkFile()

@@ -73,8 +73,9 @@ public:
     // 59 characters. Text beyond the field is cut off, with an error box.
     void storeForm();
     // `record`'s title and retainDays into editorBlock and its text into the
-    // work file, one line each. A work file that cannot be written is not
-    // reported; the editor then starts without it.
+    // work file, one line each. A work file that cannot be written (whole)
+    // is not reported and not left behind; the editor then starts without
+    // it.
     void writeWorkFile();
     // editorBlock's title and retainDays and the work file's text into
     // `record`. A work file that is missing or cannot be read gives an error

@@ -5,6 +5,7 @@
 #include "data/itemstore.h"
 #include "data/newstable.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/spawn.h"
 #include "support/timeofday.h"
 #include "tv/desktop.h"
@@ -266,6 +267,32 @@ TEST_F(AltFormTest, AWorkFileThatCannotBeReadStoresNothing)
     EXPECT_EQ(runForm(0, at, appendEditor), cmOK);
     EXPECT_EQ(boxes.lastText(), "Error opening editor output");
     EXPECT_EQ(onlyItem(), before) << "the stored text is not replaced by nothing";
+}
+
+TEST_F(AltFormTest, AWorkFileThatCannotBeWrittenWholeIsNotLeftForTheEditor)
+{
+    const int32_t at = storeItem("Old title", "Kept line\n");
+    NewsItemRecord before;
+    {
+        NewsTable news;
+        news.readAt(at);
+        before = news.record;
+    }
+    // The disk is full while the form writes the work file, and has room
+    // again when the item is stored. An editor left without saving must
+    // not hand back a cut text as the item's.
+    auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 0, at, editor("silent.sh"));
+    {
+        platform::WriteFailure full;
+        ASSERT_EQ(app->validView(form), form);
+    }
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+    typeAndConfirm("Retitled", "9");
+    EXPECT_EQ(TProgram::deskTop->execView(form), cmOK);
+    TObject::destroy(form);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Error opening editor output");
+    EXPECT_EQ(onlyItem(), before);
 }
 
 TEST_F(AltFormTest, AnEditorThatExitsWithAnErrorHasStillRun)
