@@ -105,4 +105,29 @@ TEST_F(Shortened, ReadsPastTheNewEndFailAndTheTableGoesOn)
     }
 }
 
+// A read hands the record over in one copy; the table takes its own copy
+// from the slot only when a change needs the old keys. Shortened by then,
+// the change fails with the read error and leaves the table as it was.
+TEST_F(Shortened, AChangeAfterTheFileWasShortenedFailsWithTheReadError)
+{
+    const std::string whole = readFileBytes("CBTEXT.dt");
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "delete");
+        IsamTable* t = isam_open("CBTEXT", 0x4001);
+        ASSERT_NE(t, nullptr);
+        char* rec = isam_alloc_record(t, 0);
+        ASSERT_EQ(isam_read_at(t, kRecords, rec), kRecordLength);
+        std::filesystem::resize_file("CBTEXT.dt", static_cast<uintmax_t>(kDataBytes - kDataSlot));
+        rec[100] = 'z';
+        eng_errno = 0;
+        EXPECT_EQ(update ? isam_update(t, rec) : isam_delete(t), -1);
+        EXPECT_EQ(eng_errno, 2) << "read short";
+        EXPECT_EQ(isam_count(t), kRecords);
+        writeFileBytes("CBTEXT.dt", whole);
+        isam_free_record(rec);
+        EXPECT_EQ(isam_close(t), 0);
+        EXPECT_EQ(readFileBytes("CBTEXT.dt"), whole);
+    }
+}
+
 } // namespace
