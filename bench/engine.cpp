@@ -247,18 +247,8 @@ int main()
     std::filesystem::current_path(folder);
 
     const Workload w = makeWorkload();
-    Rates c{};
-    Rates s{};
-    for (int i = 0; i < kRepetitions; ++i) {
-        const std::filesystem::path run = std::filesystem::path(folder) / std::to_string(i);
-        std::filesystem::create_directory(run);
-        std::filesystem::current_path(run);
-        c.keepBest(runCrierbox(w));
-        s.keepBest(runSqlite(w));
-        std::filesystem::current_path(folder);
-        std::filesystem::remove_all(run);
-    }
-    // Each side alone in a fresh process, for its system calls and memory.
+    // Each side alone in a fresh process, for its system calls and memory;
+    // first, so that neither finds a heap the timed runs have grown.
     auto traced = [&](const char* name, Rates (*run)(const Workload&, const Sample&)) {
         const std::filesystem::path where = std::filesystem::path(folder) / name;
         std::filesystem::create_directory(where);
@@ -270,6 +260,17 @@ int main()
     };
     const bench::Traced cc = traced("crierbox", runCrierbox);
     const bench::Traced sc = traced("sqlite", runSqlite);
+    Rates c{};
+    Rates s{};
+    for (int i = 0; i < kRepetitions; ++i) {
+        const std::filesystem::path run = std::filesystem::path(folder) / std::to_string(i);
+        std::filesystem::create_directory(run);
+        std::filesystem::current_path(run);
+        c.keepBest(runCrierbox(w));
+        s.keepBest(runSqlite(w));
+        std::filesystem::current_path(folder);
+        std::filesystem::remove_all(run);
+    }
     auto perOperation = [](const bench::Traced& t, size_t phase) {
         return phase < t.calls.size() ? static_cast<double>(t.calls[phase]) / kRecords : -1.0;
     };
