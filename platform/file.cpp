@@ -22,7 +22,8 @@ uint64_t systemCalls = 0;
 // ---- the fault guard around a copy from a mapping ----
 // A page of a mapping that lies past the end of a shortened file raises
 // SIGBUS when touched. While a guarded copy runs, the handler jumps back out
-// of it; any other SIGBUS goes to the handler that was there before.
+// of it; any other SIGBUS goes to the handler that was there before. One
+// jump point serves the process: files are read from one thread.
 
 volatile sig_atomic_t guarding = 0;
 sigjmp_buf guardJump;
@@ -173,8 +174,11 @@ bool File::coverWithMapping(int64_t end) const
     const size_t length = pageRounded(std::max<int64_t>(end * 2, int64_t{1} << 16));
     ++systemCalls;
     void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
-    if (at == MAP_FAILED)
+    if (at == MAP_FAILED) {
+        // A file system without mappings: system reads from now on.
+        mapReads_ = false;
         return false;
+    }
     map_ = static_cast<const char*>(at);
     mapLength_ = length;
     return true;

@@ -67,7 +67,7 @@ private:
     void unmap() const;
 
     int fd_ = -1;
-    bool mapReads_ = false;
+    mutable bool mapReads_ = false; // cleared when the system will not map the file
     // The mapping may reach past the file's end; knownLength_ is the length
     // the file had when last asked (-1 = ask again), grown by our writes.
     mutable const char* map_ = nullptr;
