@@ -17,7 +17,6 @@ namespace platform {
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 int writeFailures = 0;
-uint64_t systemCalls = 0;
 
 // ---- the fault guard around a copy from a mapping ----
 // A page of a mapping that lies past the end of a shortened file raises
@@ -29,20 +28,17 @@ volatile sig_atomic_t guarding = 0;
 sigjmp_buf guardJump;
 struct sigaction previousBus {};
 
-void onBus(int sig, siginfo_t* info, void* context)
+void onBus(int, siginfo_t*, void*)
 {
     if (guarding) {
         guarding = 0;
         siglongjmp(guardJump, 1);
     }
-    // Not ours: put the earlier handler back; the faulting access runs again
-    // and meets it.
+    // Not ours (a fault no copy of ours caused ends the program anyway): put
+    // the earlier handler back; the faulting access runs again and meets it.
     sigaction(SIGBUS, &previousBus, nullptr);
     if (!(previousBus.sa_flags & SA_SIGINFO) && previousBus.sa_handler == SIG_IGN)
         signal(SIGBUS, SIG_DFL);
-    (void)sig;
-    (void)info;
-    (void)context;
 }
 
 void installGuard()
@@ -84,8 +80,6 @@ size_t pageRounded(int64_t bytes)
     return static_cast<size_t>((bytes + page - 1) / page * page);
 }
 } // namespace
-
-uint64_t fileSystemCalls() { return systemCalls; }
 
 WriteFailure::WriteFailure() { ++writeFailures; }
 WriteFailure::~WriteFailure() { --writeFailures; }
@@ -172,7 +166,6 @@ bool File::coverWithMapping(int64_t end) const
 {
     unmap();
     const size_t length = pageRounded(std::max<int64_t>(end * 2, int64_t{1} << 16));
-    ++systemCalls;
     void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
     if (at == MAP_FAILED) {
         // A file system without mappings: system reads from now on.
@@ -188,7 +181,6 @@ void File::unmap() const
 {
     if (!map_)
         return;
-    ++systemCalls;
     ::munmap(const_cast<char*>(map_), mapLength_);
     map_ = nullptr;
     mapLength_ = 0;
@@ -199,7 +191,6 @@ int64_t File::systemRead(int64_t offset, void* buffer, size_t length) const
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < length) {
-        ++systemCalls;
         const ssize_t n = ::pread(fd_, out + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
@@ -223,7 +214,6 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < length) {
-        ++systemCalls;
         const ssize_t n = ::pwrite(fd_, in + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
@@ -239,10 +229,7 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
 int64_t File::size() const
 {
     struct stat st {};
-    if (fd_ < 0)
-        return -1;
-    ++systemCalls;
-    if (::fstat(fd_, &st) != 0)
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return -1;
     return static_cast<int64_t>(st.st_size);
 }

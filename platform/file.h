@@ -88,10 +88,6 @@ bool removeFile(const std::string& path);
 // words for it.
 bool changeDirectory(const std::string& path, std::string& reason);
 
-// System calls made by File reads, writes and length queries so far (for
-// the benchmarks' figures; mapped reads add none).
-uint64_t fileSystemCalls();
-
 // A fault seam for tests: while one lives, every File::writeAt fails as
 // on a full disk, writing nothing.
 class WriteFailure {
