@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/scriptcommands.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -65,7 +67,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.repairRequested = true;
         else if (isDirectoryOption(argument))
             i = readDirectory(argc, argv, i, line);
-        else
+        else if (isScriptCommand(argument)) {
+            line.commandAt = i;
+            break;
+        } else
             readSwitch(argument, line);
     }
     return line;
@@ -75,6 +80,7 @@ const char* usageText()
 {
     return "Usage: crierbox [-C DIR] [-p] [-e]\n"
            "       crierbox [-C DIR] --repair | --help | --version\n"
+           "       crierbox [-C DIR] COMMAND [ARGUMENTS]\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
@@ -85,6 +91,22 @@ const char* usageText()
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
+           "\n"
+           "Commands, for scripts (no terminal needed; exit status 0, or 1 with one line\n"
+           "on standard error and no table changed):\n"
+           "  conferences [--json]\n"
+           "             list the conferences: number, name, layout, next sequence\n"
+           "             number and news path, tab-separated (--json: a JSON array)\n"
+           "  news [CONF] [--json]\n"
+           "             list the news items, of conference CONF or all: conference,\n"
+           "             sequence, created, retain days, expires (date or never), title\n"
+           "             (--json: a JSON array, the text included)\n"
+           "  post CONF --title TITLE [--retain DAYS] [--export]\n"
+           "             add a news item to conference CONF, its text read from standard\n"
+           "             input (UTF-8), and print its key: CONF and its sequence number\n"
+           "  delete CONF SEQ [--export]\n"
+           "             delete item SEQ of conference CONF\n"
+           "  --export   afterwards write the conference's bulletins again\n"
            "\n"
            "Files, all in the data folder (the working directory unless -C names one):\n"
            "  CRIERBOX.dt, CRIERBOX.nx   the conferences\n"

@@ -25,6 +25,9 @@ struct CommandLine {
     std::vector<std::string> directories;
     // The -C or --directory that ended the line without its folder.
     std::string folderMissingAfter;
+    // The index of the word naming a command (app/scriptcommands.h), 0 for
+    // none; the arguments after it are the command's and are not read here.
+    int commandAt = 0;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
