@@ -155,6 +155,11 @@ std::string isoDate(int32_t dayNumber)
     return printed;
 }
 
+std::string plural(std::size_t count, const char* one, const char* more)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
 // One command's run: its word, its streams, and the boxes the tables show.
 class Run {
 public:
@@ -188,6 +193,25 @@ private:
     bool readInput(std::string& input);
     void giveBackSequence(int16_t conference, int sequence);
 
+    // An item to post, its text and title in code page 437.
+    struct Post {
+        int16_t conference = 0;
+        int16_t retain = 0;
+        ConvertedText title;
+        ConvertedText memo;
+    };
+    // The item the arguments and standard input ask for, checked; nothing
+    // when it is refused (the reason told).
+    std::optional<Post> readPost(const Arguments& arguments);
+    // Stores it as the news item form stores a new item; its sequence
+    // number, or nothing when refused (the reason told).
+    std::optional<int> store(const Post& post);
+    std::nullopt_t refuse(const std::string& why)
+    {
+        fail(why);
+        return std::nullopt;
+    }
+
     std::string word_;
     std::istream& in_;
     std::ostream& out_;
@@ -203,19 +227,15 @@ std::string notOnFile(int16_t number)
 
 std::optional<ConferenceRecord> Run::findConference(int16_t number)
 {
-    if (!tableExists(ConferenceTable::tableName)) {
-        fail(notOnFile(number));
-        return std::nullopt;
-    }
+    if (!tableExists(ConferenceTable::tableName))
+        return refuse(notOnFile(number));
     ConferenceTable conferences;
     if (conferences.openFailed()) {
         failToOpen("Cannot open conference database");
         return std::nullopt;
     }
-    if (conferences.findConference(number) <= 0) {
-        fail(notOnFile(number));
-        return std::nullopt;
-    }
+    if (conferences.findConference(number) <= 0)
+        return refuse(notOnFile(number));
     return conferences.record;
 }
 
@@ -328,15 +348,17 @@ int Run::news(const Arguments& arguments)
     return list(json, rows);
 }
 
+// All of standard input, or as much as shows it is too long.
 bool Run::readInput(std::string& input)
 {
     std::array<char, 65536> chunk;
-    while (input.size() <= mostInput && in_.read(chunk.data(), chunk.size()))
-        input.append(chunk.data(), chunk.size());
-    if (in_.bad())
-        return false;
-    input.append(chunk.data(), static_cast<std::size_t>(in_.gcount()));
-    return true;
+    while (input.size() <= mostInput) {
+        in_.read(chunk.data(), chunk.size());
+        input.append(chunk.data(), static_cast<std::size_t>(in_.gcount()));
+        if (!in_)
+            break;
+    }
+    return !in_.bad();
 }
 
 // A store that failed after the conference handed out its number: the
@@ -351,72 +373,86 @@ void Run::giveBackSequence(int16_t conference, int sequence)
     conferences.saveCurrent();
 }
 
-std::string plural(std::size_t count, const char* one, const char* more)
+std::optional<Run::Post> Run::readPost(const Arguments& arguments)
 {
-    return std::to_string(count) + " " + (count == 1 ? one : more);
+    Post post;
+    const std::optional<int16_t> conference = conferenceNumber(arguments.positional[0]);
+    if (!conference)
+        return refuse("\"" + arguments.positional[0] + "\" is not a conference number");
+    post.conference = *conference;
+    if (!(arguments.given & optTitle))
+        return refuse("needs --title TITLE (see crierbox --help)");
+    const std::optional<int> retain =
+        arguments.given & optRetain ? wholeNumber(arguments.retain, leastRetain, mostRetain) : 0;
+    if (!retain)
+        return refuse("--retain needs a whole number of days from -99 to 999");
+    post.retain = static_cast<int16_t>(*retain);
+
+    post.title = cp437Line(arguments.title);
+    if (post.title.text.size() > mostTitle)
+        return refuse("the title is " + plural(post.title.text.size(), "character", "characters") +
+                      " long; a title holds at most 50; nothing was stored");
+    std::string input;
+    if (!readInput(input))
+        return refuse("standard input could not be read; nothing was stored");
+    if (input.size() > mostInput)
+        return refuse("the text is too long: over 1 MiB, a news item holds at most 3310 bytes; nothing was stored");
+    // The memo's own limit first, then what storing it would cut.
+    post.memo = memoFromUtf8(input);
+    const std::string stored = storedFromMemo(post.memo.text);
+    if (post.memo.text.size() > textRoom || cutsText(stored, textRoom))
+        return refuse("the text is too long: " + plural(stored.size(), "byte", "bytes") +
+                      " stored, a news item holds at most 3310; nothing was stored");
+    return post;
+}
+
+std::optional<int> Run::store(const Post& post)
+{
+    const std::optional<ConferenceRecord> conference = findConference(post.conference);
+    if (!conference)
+        return std::nullopt;
+    NewsTable news;
+    if (news.openFailed()) {
+        failToOpen("Cannot open news database");
+        return std::nullopt;
+    }
+    // A key in use would be refused only after the conference handed out
+    // its number.
+    const ItemKey key = makeItemKey(post.conference, conference->nextSeq);
+    news.record.itemKey = key;
+    if (news.findNearest() > 0 && news.record.itemKey.view() == key.view())
+        return refuse("the next item's key (conference " + std::to_string(post.conference) + ", sequence " +
+                      std::to_string(conference->nextSeq) +
+                      ") is in use already: the conference's next sequence number is behind its items; "
+                      "nothing was stored");
+    news.record = NewsItemRecord{};
+    news.formBlock.setTitle(post.title.text);
+    news.formBlock.setRetainDays(post.retain);
+    news.formBlock.setText(post.memo.text);
+    news.storeForm();
+    const StoreResult result = storeNewNewsItem(news, post.conference);
+    if (result)
+        return sequenceOf(news.record);
+    // The key is set once the conference has handed out the number.
+    if (!news.record.itemKey.view().empty())
+        giveBackSequence(post.conference, sequenceOf(news.record));
+    return refuse(displayUtf8(result.error));
 }
 
 int Run::post(const Arguments& arguments)
 {
-    const std::optional<int16_t> conference = conferenceNumber(arguments.positional[0]);
-    if (!conference)
-        return fail("\"" + arguments.positional[0] + "\" is not a conference number");
-    if (!(arguments.given & optTitle))
-        return fail("needs --title TITLE (see crierbox --help)");
-    std::optional<int> retain = 0;
-    if (arguments.given & optRetain)
-        retain = wholeNumber(arguments.retain, leastRetain, mostRetain);
-    if (!retain)
-        return fail("--retain needs a whole number of days from -99 to 999");
-
-    const ConvertedText title = cp437Line(arguments.title);
-    if (title.text.size() > mostTitle)
-        return fail("the title is " + plural(title.text.size(), "character", "characters") +
-                    " long; a title holds at most 50; nothing was stored");
-    std::string input;
-    if (!readInput(input))
-        return fail("standard input could not be read; nothing was stored");
-    const ConvertedText memo = memoFromUtf8(input);
-    const std::string stored = storedFromMemo(memo.text);
-    if (input.size() > mostInput || memo.text.size() > textRoom || cutsText(stored, textRoom))
-        return fail("the text is too long: " +
-                    (input.size() > mostInput ? std::string("over 1 MiB") : plural(stored.size(), "byte", "bytes")) +
-                    " stored, a news item holds at most 3310; nothing was stored");
-
-    const std::optional<ConferenceRecord> target = findConference(*conference);
-    if (!target)
+    const std::optional<Post> post = readPost(arguments);
+    if (!post)
         return 1;
-    int sequence = target->nextSeq;
-    {
-        NewsTable news;
-        if (news.openFailed())
-            return failToOpen("Cannot open news database");
-        const ItemKey key = makeItemKey(*conference, static_cast<int16_t>(sequence));
-        news.record.itemKey = key;
-        if (news.findNearest() > 0 && news.record.itemKey.view() == key.view())
-            return fail("the next item's key (conference " + std::to_string(*conference) + ", sequence " +
-                        std::to_string(sequence) +
-                        ") is in use already: the conference's next sequence number is behind its items; "
-                        "nothing was stored");
-        news.record = NewsItemRecord{};
-        news.formBlock.setTitle(title.text);
-        news.formBlock.setRetainDays(static_cast<int16_t>(*retain));
-        news.formBlock.setText(memo.text);
-        news.storeForm();
-        const StoreResult result = storeNewNewsItem(news, *conference);
-        if (!result) {
-            if (!news.record.itemKey.view().empty())
-                giveBackSequence(*conference, sequenceOf(news.record));
-            return fail(displayUtf8(result.error));
-        }
-        sequence = sequenceOf(news.record);
-    }
+    const std::optional<int> sequence = store(*post);
+    if (!sequence)
+        return 1;
     if (arguments.given & optExport)
-        writeBulletins(*conference);
-    if (const std::size_t unmapped = title.unmapped + memo.unmapped; unmapped > 0)
+        writeBulletins(post->conference);
+    if (const std::size_t unmapped = post->title.unmapped + post->memo.unmapped; unmapped > 0)
         errors_ << "crierbox post: " << plural(unmapped, "character", "characters")
                 << " with no code page 437 form stored as '?'\n";
-    out_ << *conference << ' ' << sequence << '\n';
+    out_ << post->conference << ' ' << *sequence << '\n';
     return 0;
 }
 
