@@ -52,6 +52,23 @@ int readDirectory(int argc, const char* const* argv, int at, CommandLine& line)
     return at + 1;
 }
 
+constexpr std::string_view previewWithTarget = "--preview=";
+
+// Returns the index of the last argument it used.
+int readPreview(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    line.previewRequested = true;
+    if (argument.starts_with(previewWithTarget)) {
+        line.previewTarget = argument.substr(previewWithTarget.size());
+        return at;
+    }
+    if (at + 1 >= argc)
+        return at;
+    line.previewTarget = argv[at + 1];
+    return at + 1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
@@ -65,6 +82,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.versionRequested = true;
         else if (argument == "--repair")
             line.repairRequested = true;
+        else if (argument == "--preview" || argument.starts_with(previewWithTarget))
+            i = readPreview(argc, argv, i, line);
+        else if (argument == "--plain")
+            line.plainRequested = true;
         else if (isDirectoryOption(argument))
             i = readDirectory(argc, argv, i, line);
         else if (isScriptCommand(argument)) {
@@ -79,6 +100,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 const char* usageText()
 {
     return "Usage: crierbox [-C DIR] [-p] [-e]\n"
+           "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
            "       crierbox [-C DIR] --repair | --help | --version\n"
            "       crierbox [-C DIR] COMMAND [ARGUMENTS]\n"
            "\n"
@@ -88,6 +110,10 @@ const char* usageText()
            "             (with both, the purge runs first; /p and /e work too)\n"
            "  -C DIR, --directory=DIR\n"
            "             work in the data folder DIR instead of the working directory\n"
+           "  --preview NUMBER|FILE\n"
+           "             show the bulletin of conference NUMBER, or any bulletin FILE,\n"
+           "             as the callers see it: in colour on a terminal, plain in a pipe\n"
+           "  --plain    with --preview: the text without colours, also on a terminal\n"
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
