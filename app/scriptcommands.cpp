@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/scripttext.h"
+#include "batch/tablelocks.h"
 #include "bulletin/bulletins.h"
 #include "data/conferencetable.h"
 #include "data/expiry.h"
@@ -14,6 +15,7 @@
 #include "support/date.h"
 #include "tv/msgbox.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -163,8 +165,8 @@ std::string plural(std::size_t count, const char* one, const char* more)
 // One command's run: its word, its streams, and the boxes the tables show.
 class Run {
 public:
-    Run(std::string word, std::istream& in, std::ostream& out, std::ostream& errors)
-        : word_(std::move(word)), in_(in), out_(out), errors_(errors)
+    Run(std::string word, int waitSeconds, std::istream& in, std::ostream& out, std::ostream& errors)
+        : word_(std::move(word)), waitSeconds_(waitSeconds), in_(in), out_(out), errors_(errors)
     {
     }
 
@@ -185,6 +187,9 @@ private:
     {
         return fail(displayUtf8(boxes_.last().empty() ? std::string(otherwise) : boxes_.last()));
     }
+    // The tables, held to the end of the run; false, and told, when another
+    // run kept one longer than the wait.
+    bool takeTables(const std::vector<std::string>& tables);
     // The rows of a list, as a JSON array (one object a line) or as lines.
     int list(bool json, const std::vector<std::string>& rows);
     // The conference's record when it is on file; otherwise nothing, and
@@ -213,12 +218,26 @@ private:
     }
 
     std::string word_;
+    int waitSeconds_;
     std::istream& in_;
     std::ostream& out_;
     std::ostream& errors_;
     KeptBoxes boxes_;
     tv::MessageBoxPresenterOverride keepBoxes_{&boxes_};
+    TableLocks locks_;
 };
+
+const std::string conferenceTable = ConferenceTable::tableName;
+const std::string newsTable = NewsTable::tableName;
+
+bool Run::takeTables(const std::vector<std::string>& tables)
+{
+    SilentStatus noWindow;
+    if (locks_.waitFor(tables, waitSeconds_, noWindow))
+        return true;
+    fail(tablesInUseText);
+    return false;
+}
 
 std::string notOnFile(int16_t number)
 {
@@ -307,6 +326,8 @@ std::string itemRow(const NewsItemRecord& item, const BbsOptions& options, bool 
 
 int Run::conferences(const Arguments& arguments)
 {
+    if (!takeTables({conferenceTable}))
+        return 1;
     std::vector<std::string> rows;
     if (tableExists(ConferenceTable::tableName)) {
         ConferenceTable table;
@@ -325,6 +346,10 @@ int Run::news(const Arguments& arguments)
         conference = conferenceNumber(arguments.positional[0]);
         if (!conference)
             return fail("\"" + arguments.positional[0] + "\" is not a conference number");
+    }
+    if (!takeTables(conference ? std::vector{conferenceTable, newsTable} : std::vector{newsTable}))
+        return 1;
+    if (conference) {
         if (!findConference(*conference))
             return 1;
     }
@@ -442,7 +467,7 @@ std::optional<int> Run::store(const Post& post)
 int Run::post(const Arguments& arguments)
 {
     const std::optional<Post> post = readPost(arguments);
-    if (!post)
+    if (!post || !takeTables({conferenceTable, newsTable}))
         return 1;
     const std::optional<int> sequence = store(*post);
     if (!sequence)
@@ -462,6 +487,9 @@ int Run::remove(const Arguments& arguments)
     const std::optional<int16_t> sequence = conferenceNumber(arguments.positional[1]);
     if (!conference || !sequence)
         return fail("needs a conference number and a sequence number");
+    const bool exportBulletins = arguments.given & optExport;
+    if (!takeTables(exportBulletins ? std::vector{conferenceTable, newsTable} : std::vector{newsTable}))
+        return 1;
     const std::string missing =
         "conference " + std::to_string(*conference) + " has no item " + std::to_string(*sequence);
     if (!tableExists(NewsTable::tableName))
@@ -477,7 +505,7 @@ int Run::remove(const Arguments& arguments)
         if (news.deleteCurrent() < 0)
             return fail(std::string("the item could not be deleted: ") + eng_error_text());
     }
-    if (arguments.given & optExport)
+    if (exportBulletins)
         writeBulletins(*conference);
     return 0;
 }
@@ -526,15 +554,15 @@ bool isScriptCommand(std::string_view word)
     return findCommand(word) != nullptr;
 }
 
-int runScriptCommand(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                     std::ostream& errors)
+int runScriptCommand(const std::vector<std::string>& arguments, int waitSeconds, std::istream& in,
+                     std::ostream& out, std::ostream& errors)
 {
     const Command* command = arguments.empty() ? nullptr : findCommand(arguments[0]);
     if (!command) {
         errors << "crierbox: no such command\n";
         return 1;
     }
-    Run run(command->word, in, out, errors);
+    Run run(command->word, waitSeconds, in, out, errors);
     const Arguments read = readArguments(arguments);
     if (read.help) {
         out << usageText();
@@ -563,6 +591,6 @@ bool runScriptCommand(int argc, const char* const* argv, int& exitCode)
         return true;
     }
     const std::vector<std::string> arguments(argv + line.commandAt, argv + argc);
-    exitCode = runScriptCommand(arguments, std::cin, std::cout, std::cerr);
+    exitCode = runScriptCommand(arguments, std::max(line.waitSeconds, 0), std::cin, std::cout, std::cerr);
     return true;
 }

@@ -17,6 +17,12 @@
 // text cut into lines as the form cuts them; --export then rewrites the
 // conference's bulletins as the desktop's Export button does.
 //
+// A command takes the tables it works on (batch/tablelocks.h) before it
+// opens them and keeps them to its end, so no other CrierBox run comes
+// between its steps. While another run has one, it waits as long as
+// --wait (before the command word) says, not at all unless told, and is
+// then refused with the desktop's "tables in use" text.
+//
 // Every command ends with exit code 0 when done, or 1 after a usage or data
 // error, told in one line on standard error, with no table changed: post
 // checks its title, its text, the conference and the key of the new item
@@ -31,10 +37,10 @@
 // "conferences", "news", "post" and "delete".
 bool isScriptCommand(std::string_view word);
 
-// Runs the command named by arguments[0] with the rest as its arguments.
-// The exit code.
-int runScriptCommand(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                     std::ostream& errors);
+// Runs the command named by arguments[0] with the rest as its arguments,
+// waiting at most waitSeconds for tables in use. The exit code.
+int runScriptCommand(const std::vector<std::string>& arguments, int waitSeconds, std::istream& in,
+                     std::ostream& out, std::ostream& errors);
 
 // True when the command line names a command (after the data folder was
 // entered); exitCode is then the process's exit code.

@@ -6,8 +6,10 @@
 #include "app/scripttext.h"
 
 #include "common/disklimit.h"
+#include "common/process.h"
 #include "common/tempdir.h"
 #include "data/conferencetable.h"
+#include "data/keyedtable.h"
 #include "data/newstable.h"
 #include "data/options.h"
 #include "platform/clock.h"
@@ -56,7 +58,7 @@ protected:
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream errors;
-        const int code = runScriptCommand(arguments, in, out, errors);
+        const int code = runScriptCommand(arguments, 0, in, out, errors);
         return {code, out.str(), errors.str()};
     }
 
@@ -304,6 +306,43 @@ TEST_F(ScriptCommandsTest, ATableThatCannotOpenIsTheOneLine)
     const Outcome outcome = run({"conferences"});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.errors, "crierbox conferences: Cannot open conference database\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptCommandsTest, TablesAnotherRunHasAreRefusedWithTheDesktopsText)
+{
+    addConference(12, 1);
+    ASSERT_EQ(run({"post", "12", "--title", "First"}, "x").exitCode, 0);
+    const std::string before = tableFiles();
+    TableHolder holder("CBTEXT");
+    ASSERT_TRUE(holder.holding());
+    const std::string inUse = std::string(tablesInUseText) + "\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* word;
+    };
+    const Case cases[] = {
+        {{"post", "12", "--title", "Second"}, "post"},
+        {{"news"}, "news"},
+        {{"news", "12"}, "news"},
+        {{"delete", "12", "1"}, "delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(casesText(c.arguments));
+        const Outcome outcome = run(c.arguments, "text");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.errors, std::string("crierbox ") + c.word + ": " + inUse);
+    }
+    // The conference table alone is free.
+    const Outcome conferences = run({"conferences"});
+    EXPECT_EQ(conferences.exitCode, 0) << conferences.errors;
+    EXPECT_EQ(conferences.out.substr(0, 3), "12\t");
+    holder.release();
+    EXPECT_EQ(tableFiles(), before);
+    EXPECT_EQ(run({"news", "12"}).exitCode, 0);
 }
 
 } // namespace

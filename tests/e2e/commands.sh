@@ -4,7 +4,9 @@
 # of post, news, conferences and delete, each judged by its exit status,
 # its standard output and standard error, and, when refused, by one line
 # on standard error and table files left byte for byte as they were. The
-# lists are read back in text and as JSON (parsed by python3). Last, post
+# lists are read back in text and as JSON (parsed by python3). A table
+# locked by another process refuses a command, or makes it wait with
+# --wait. Last, post
 # --export writes the same bulletin bytes as the desktop's Export button
 # (F4, the conference, Export) in a real terminal, and delete --export the
 # same as crierbox -e.
@@ -117,6 +119,33 @@ echo "ok: the JSON lists"
 run "delete an item" "" 0 "" "" -- delete 1 2
 run "the news after the delete" "" 0 "1	1	$today	7	$week	Backups ran at 03:00" "" -- news 1
 [ "$("$tabletool" keys CBTEXT)" = $'1/1\n2/1' ] || fail "CBTEXT holds $("$tabletool" keys CBTEXT | tr '\n' ' ')"
+
+# A table another process has locked (as every CrierBox run locks the
+# tables it has open): refused at once, or waited for with --wait.
+holdNews() { # holds CBTEXT.dt until the file "release" appears (or the folder goes)
+  rm -f held release
+  flock CBTEXT.dt -c 'touch held; while [ -e held ] && [ ! -e release ]; do sleep 0.1; done' &
+  holder=$!
+  for _ in $(seq 1 100); do
+    [ -e held ] && return 0
+    sleep 0.1
+  done
+  fail "flock never held CBTEXT.dt"
+}
+holdNews
+inUse="The tables are in use by another CrierBox run -- try again in a moment"
+run "post while another run has the news table" "x" 1 "" "crierbox post: $inUse" -- post 1 --title "Busy"
+run "the conferences need only their own table" "" 0 $'1\tConference 1\t1\t3\tNEWS\n2\tConference 2\t1\t2\tNEWS' "" -- \
+  conferences
+printf 'Waited\n' | env -u TERM "$crierbox" --wait 30 post 1 --title "Patient" > out 2> err &
+poster=$!
+touch release
+wait "$holder"
+got=0
+wait "$poster" || got=$?
+[ "$got" -eq 0 ] && [ "$(cat out)" = "1 3" ] || fail "post --wait: status $got, output $(cat out), $(cat err)"
+echo "ok: post --wait waits for the table"
+run "delete the waiting post" "" 0 "" "" -- delete 1 3
 
 # post --export and delete --export rewrite the conference's bulletin.
 run "post with --export" $'Winners: Ann, Bo\n' 0 "2 2" "" -- post 2 --title "Weekly winners" --export

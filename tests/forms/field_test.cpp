@@ -440,6 +440,7 @@ TEST_F(FieldTest, FieldsRoundTripThroughAStream)
     EXPECT_EQ(g->maskChar, '*');
     EXPECT_TRUE(g->options & ofSelectable);
     EXPECT_TRUE(g->eventMask & evBroadcast);
+    EXPECT_EQ(g->getBounds(), f->getBounds()) << "the view's own fields come first";
     EXPECT_EQ(static_cast<TIntField*>(m)->value, 42);
     EXPECT_EQ(m->fieldKind, 4);
 
