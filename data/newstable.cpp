@@ -13,8 +13,12 @@ std::string_view bytesOf(const auto& field)
     return {field.bytes().data(), field.bytes().size()};
 }
 
-// The whole file; false when it cannot be opened or read. Read to its end
-// rather than to its size, which says nothing for what is not a plain file.
+// Far more than a news text holds; what lies beyond is cut off anyway.
+constexpr std::size_t workFileReadLimit = 1 << 20;
+
+// The whole file (up to the limit); false when it cannot be opened or
+// read. Read to its end rather than to its size, which says nothing for
+// what is not a plain file.
 bool readWhole(const std::string& path, std::string& out)
 {
     platform::File file = platform::File::open(path, platform::File::Access::ReadOnly);
@@ -22,7 +26,7 @@ bool readWhole(const std::string& path, std::string& out)
         return false;
     out.clear();
     char chunk[4096];
-    while (true) {
+    while (out.size() < workFileReadLimit) {
         const int64_t got = file.readAt(static_cast<int64_t>(out.size()), chunk, sizeof chunk);
         // Something that opens but cannot be read (a directory) holds no
         // text: taken for the text, it would replace the item's with nothing.
@@ -32,6 +36,7 @@ bool readWhole(const std::string& path, std::string& out)
             return true;
         out.append(chunk, static_cast<std::size_t>(got));
     }
+    return true;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     int16_t saveMode = 0;
 
     bool openFailed() const { return !isOpen(); }
-    // The last readWorkFile could not open the work file.
+    // The last readWorkFile could not open or read the work file.
     bool editorFailed() const { return editorFailed_; }
     // The result of the last read, find by nearest key, save or delete.
     int16_t lastResult() const { return lastResult_; }
