@@ -24,13 +24,23 @@ public:
     static File open(const std::string& path, Access access = Access::ReadWrite);
     // A new empty file for reading and writing, replacing one of that name.
     static File create(const std::string& path);
+    // A file for appending to, created when missing.
+    static File openForAppend(const std::string& path);
+    // A new file of a name no other file has: prefix followed by six
+    // characters; `path` receives the whole name.
+    static File createTemporary(const std::string& prefix, std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
 
     // Bytes moved (fewer only at the end of the file), or -1 on an error or
     // a negative offset.
     int64_t readAt(int64_t offset, void* buffer, size_t length) const;
+    // Short and interrupted writes are retried: all bytes, or fewer when
+    // the system refused the rest, or -1 when it refused the first; errno
+    // tells why.
     int64_t writeAt(int64_t offset, const void* buffer, size_t length);
+    // As writeAt, at the end of a file opened for appending.
+    int64_t append(const void* buffer, size_t length);
 
     // Current length in bytes, or -1.
     int64_t size() const;
@@ -52,7 +62,9 @@ private:
 };
 
 bool fileExists(const std::string& path);
-// true when the file is gone afterwards.
+// true when the file is gone afterwards; errno tells why not.
 bool removeFile(const std::string& path);
+// Replaces `to` with `from` in one step; false, with errno, when it fails.
+bool renameFile(const std::string& from, const std::string& to);
 
 } // namespace platform
