@@ -116,7 +116,7 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
              addConferencesWithOldBulletins();
              leaveNewsTableChanged();
          },
-         "Error opening news database", "File corrupted -- run [R]epair", true},
+         "Error opening news database", "File corrupted -- run [R]epair", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,10 +164,17 @@ TEST_F(ExportTest, AStepThatFailsEndsTheList)
     for (int16_t sequence = 1; sequence <= 4; ++sequence)
         addItem(1, sequence, "Item " + std::to_string(sequence), today());
     breakIndexEntry(1, 3);
+    writeFileBytes("NEWS1", "old bulletin");
     exportNews();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], padded("5/26/1992   YES     1     Item 2", 56));
+    // The items after the failed step would lose their bulletin: none is
+    // touched, and the report says why.
+    const std::string stopped = "Error reading news database: Error ";
+    EXPECT_EQ(lines[5].substr(0, stopped.size()), stopped) << lines[5];
+    EXPECT_EQ(readFileBytes("NEWS1"), "old bulletin");
+    EXPECT_TRUE(reportStream.failed());
     EXPECT_EQ(status.calls, windowOf(exportStatus));
 }
 

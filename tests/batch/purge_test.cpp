@@ -201,7 +201,17 @@ TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
         addItem(1, sequence, "Item " + std::to_string(sequence), today(), -1);
     breakIndexEntry(1, 3);
     purge();
+    // The items after the failed step were never examined: the report says so.
+    std::vector<std::string> lines = reportLines();
+    ASSERT_EQ(lines.size(), 5u);
+    const std::string stopped = "Error reading news file - terminating purge: Error ";
+    EXPECT_EQ(lines[4].substr(0, stopped.size()), stopped) << lines[4];
+    lines.pop_back();
+    writeFileBytes(reportFileName, "");
+    for (const std::string& line : lines)
+        writeFileBytes(reportFileName, readFileBytes(reportFileName) + line + "\r\n");
     EXPECT_EQ(decisions(), (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
+    EXPECT_TRUE(reportStream.failed());
     EXPECT_EQ(status.calls, windowOf(purgeStatus));
     EXPECT_FALSE(reportStream.isOpen());
 }
