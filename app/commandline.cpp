@@ -36,6 +36,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.versionRequested = true;
         else if (argument == "--repair")
             line.repairRequested = true;
+        else if (argument == "--strict")
+            line.strictRequested = true;
         else
             readSwitch(argument, line);
     }
@@ -44,13 +46,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 
 const char* usageText()
 {
-    return "Usage: crierbox [-p] [-e]\n"
+    return "Usage: crierbox [-p] [-e] [--strict]\n"
            "       crierbox --repair | --help | --version\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
            "  -e         export: write the bulletins of every conference again\n"
            "             (with both, the purge runs first; /p and /e work too)\n"
+           "  --strict   with -p or -e: exit with 1 when anything failed (the\n"
+           "             report or standard error says what); otherwise 0\n"
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"

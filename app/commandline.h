@@ -5,7 +5,7 @@
 // the same; 'p' asks for the purge, 'e' for the export, and every other
 // argument is ignored. Whatever their order, the purge runs first.
 //
-// The long options (--help, --version, --repair) are whole arguments;
+// The long options (--help, --version, --repair, --strict) are whole arguments;
 // their second character '-' names no switch.
 struct CommandLine {
     bool batchMode = false;
@@ -14,6 +14,7 @@ struct CommandLine {
     bool helpRequested = false;
     bool versionRequested = false;
     bool repairRequested = false;
+    bool strictRequested = false;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

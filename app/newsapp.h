@@ -53,6 +53,8 @@ public:
     ushort batchMode = 0;
     ushort purgeRequested = 0;
     ushort exportRequested = 0;
+    // --strict: a batch run in which anything failed exits with 1.
+    bool strictExit = false;
     // Owned by the application once inserted; null in a batch run.
     TMemoryIndicator* memoryIndicator = nullptr;
     TClockIndicator* clockIndicator = nullptr;

@@ -1,9 +1,14 @@
 #include "data/options.h"
 
+#include "platform/file.h"
 #include "support/littleendian.h"
+#include "tv/msgbox.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -90,16 +95,24 @@ BbsOptions loadOptions()
     return options;
 }
 
+// The record goes to a temporary file that replaces the old one only when
+// written whole, so a failure leaves the old settings, not a cut file.
 bool saveOptions(const BbsOptions& options)
 {
     std::array<char, BbsOptions::size> bytes{};
     options.encode(bytes.data());
-    std::ofstream out(optionsFileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), bytes.size());
-    out.close();
-    return !out.fail();
+    std::string temporary;
+    platform::File file = platform::File::createTemporary(std::string(optionsFileName) + ".tmp", temporary);
+    bool saved = file.isOpen() && file.writeAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+    saved = file.close() == 0 && saved;
+    saved = saved && platform::renameFile(temporary, optionsFileName);
+    if (saved)
+        return true;
+    const std::string message = std::string("Error writing ") + optionsFileName + ": " + std::strerror(errno);
+    if (!temporary.empty())
+        platform::removeFile(temporary);
+    messageBox(message, mfError | mfOKButton);
+    return false;
 }
 
 void setDefaultOptions(BbsOptions& options)
