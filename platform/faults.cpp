@@ -13,6 +13,7 @@ struct State {
     int64_t points = 0;
     int64_t kindPoints = 0;
     int64_t injected = 0;
+    int64_t bytes = 0;
 } state;
 
 bool isWrite(Op op) { return op == Op::Write || op == Op::PositionedWrite; }
@@ -33,6 +34,8 @@ void disarm() { state = State{}; }
 int64_t points() { return state.points; }
 
 int64_t injected() { return state.injected; }
+
+int64_t bytesWritten() { return state.bytes; }
 
 int check(Op op, size_t bytes, size_t* allowed)
 {
@@ -63,6 +66,7 @@ int check(Op op, size_t bytes, size_t* allowed)
         state.plan.byteBudget -= static_cast<int64_t>(may);
     }
     *allowed = may;
+    state.bytes += static_cast<int64_t>(may);
     return 0;
 }
 

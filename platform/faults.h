@@ -46,6 +46,8 @@ void disarm();
 int64_t points();
 // Injected failures so far.
 int64_t injected();
+// Bytes the writes were allowed to move so far.
+int64_t bytesWritten();
 
 // Called by platform/file before each point: 0 to go on, or the errno to
 // fail with. For writes, `bytes` is how many are asked for and `allowed`

@@ -2,10 +2,14 @@
 
 #include "common/tempdir.h"
 #include "layout.h"
+#include "platform/faults.h"
+#include "tv/msgbox.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -146,6 +150,39 @@ TEST(BbsOptions, ShortFileIsReadAsFarAsItGoes)
 TEST(BbsOptions, SaveReportsAFileThatCannotBeWritten)
 {
     TempDir dir;
+    tv::MessageBoxRecorder boxes;
     std::filesystem::create_directory(optionsFileName);
     EXPECT_FALSE(saveOptions(BbsOptions{}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), std::string("Error writing ") + optionsFileName + ": Is a directory");
+}
+
+// A write or rename that fails leaves the old settings whole, says so, and
+// leaves no temporary file behind.
+TEST(BbsOptions, AFailedSaveKeepsTheOldFile)
+{
+    using platform::faults::Op;
+    for (const Op kind : {Op::OpenForWriting, Op::PositionedWrite, Op::Rename}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempDir dir;
+        tv::MessageBoxRecorder boxes;
+        BbsOptions old;
+        old.expirationDays = 45;
+        ASSERT_TRUE(saveOptions(old));
+        const std::string before = readFileBytes(optionsFileName);
+        BbsOptions changed = old;
+        changed.expirationDays = 7;
+        platform::faults::Plan plan;
+        plan.kind = kind;
+        plan.nth = 1;
+        plan.error = ENOSPC;
+        {
+            platform::faults::Scope scope(plan);
+            EXPECT_FALSE(saveOptions(changed));
+        }
+        EXPECT_EQ(readFileBytes(optionsFileName), before);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.lastText(), std::string("Error writing ") + optionsFileName + ": No space left on device");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    }
 }
