@@ -6,6 +6,10 @@
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
+#include "forms/colordialogs.h"
+#include "forms/conferencedialog.h"
+#include "forms/newsselection.h"
+#include "forms/optionsdialog.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
@@ -91,12 +95,16 @@ void TNewsApp::insertIndicators()
     r.a.x = r.b.x - 9;
     r.b.y = r.a.y + 1;
     clockIndicator = new TClockIndicator(r);
+    // Both keep to the right edge (and the memory figure to the bottom)
+    // when the terminal is resized.
+    clockIndicator->growMode = gfGrowLoX | gfGrowHiX;
     insert(clockIndicator);
 
     r = getExtent();
     r.a.x = r.b.x - 13;
     r.a.y = r.b.y - 1;
     memoryIndicator = new TMemoryIndicator(r);
+    memoryIndicator->growMode = gfGrowAll;
     insert(memoryIndicator);
 }
 
@@ -172,6 +180,21 @@ void TNewsApp::handleEvent(TEvent& event)
     clearEvent(event);
 }
 
+void TNewsApp::conferencesCommand()
+{
+    showConferences();
+}
+
+void TNewsApp::bbsCommonCommand()
+{
+    showBbsOptions();
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
+}
+
 void TNewsApp::idle()
 {
     TApplication::idle();
@@ -191,4 +214,14 @@ void TNewsApp::showAbout()
     about->insert(new TButton(TRect(14, 10, 25, 12), " OK", cmOK, bfDefault));
     deskTop->execView(about);
     TObject::destroy(about);
+}
+
+void TNewsApp::newsColorsCommand()
+{
+    showNewsColors();
+}
+
+void TNewsApp::screenColorsCommand()
+{
+    showScreenColors();
 }

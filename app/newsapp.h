@@ -67,11 +67,9 @@ private:
     void insertIndicators();
     StatusSink& jobStatus();
 
-    // The dialogs behind these commands are not built yet: the handlers
-    // take the command and do nothing.
-    void conferencesCommand() {}
-    void bbsCommonCommand() {}
-    void newsColorsCommand() {}
-    void screenColorsCommand() {}
-    void manageNewsCommand() {}
+    void conferencesCommand();
+    void bbsCommonCommand();
+    void newsColorsCommand();
+    void screenColorsCommand();
+    void manageNewsCommand();
 };

@@ -15,8 +15,10 @@ BulletinFile::~BulletinFile()
 void BulletinFile::open(const std::string& path)
 {
     path_ = path;
-    // In the bulletin's own folder, so the rename stays on one file system.
-    file_ = platform::File::createTemporary(path + ".tmp", temporary_);
+    // Beside the file itself (where a link points), so the rename stays on
+    // one file system and a linked bulletin stays linked.
+    target_ = platform::linkTarget(path);
+    file_ = platform::File::createTemporary(target_ + ".tmp", temporary_);
     if (!file_.isOpen()) {
         failed("cannot be created");
         return;
@@ -91,7 +93,7 @@ bool BulletinFile::commit(std::string& error)
     flush();
     if (file_.isOpen() && file_.close() != 0)
         failed("could not be written");
-    if (error_.empty() && !platform::renameFile(temporary_, path_))
+    if (error_.empty() && !platform::renameFile(temporary_, target_))
         failed("could not replace the old bulletin");
     const bool done = error_.empty();
     if (done)

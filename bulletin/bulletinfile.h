@@ -148,6 +148,7 @@ private:
 
     platform::File file_;
     std::string path_;
+    std::string target_;
     std::string temporary_;
     int64_t written_ = 0;
     std::string error_;

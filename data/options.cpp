@@ -2,11 +2,8 @@
 
 #include "platform/file.h"
 #include "support/littleendian.h"
-#include "tv/msgbox.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -96,23 +93,23 @@ BbsOptions loadOptions()
 }
 
 // The record goes to a temporary file that replaces the old one only when
-// written whole, so a failure leaves the old settings, not a cut file.
+// written whole, so a failure leaves the old settings, not a cut file. A
+// file that is a symbolic link is replaced where the link points.
 bool saveOptions(const BbsOptions& options)
 {
     std::array<char, BbsOptions::size> bytes{};
     options.encode(bytes.data());
+    const std::string target = platform::linkTarget(optionsFileName);
     std::string temporary;
-    platform::File file = platform::File::createTemporary(std::string(optionsFileName) + ".tmp", temporary);
-    bool saved = file.isOpen() && file.writeAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+    platform::File file = platform::File::createTemporary(target + ".tmp", temporary);
+    if (!file.isOpen())
+        return false;
+    bool saved = file.writeAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
     saved = file.close() == 0 && saved;
-    saved = saved && platform::renameFile(temporary, optionsFileName);
-    if (saved)
-        return true;
-    const std::string message = std::string("Error writing ") + optionsFileName + ": " + std::strerror(errno);
-    if (!temporary.empty())
+    saved = saved && platform::renameFile(temporary, target);
+    if (!saved)
         platform::removeFile(temporary);
-    messageBox(message, mfError | mfOKButton);
-    return false;
+    return saved;
 }
 
 void setDefaultOptions(BbsOptions& options)

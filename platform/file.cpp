@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@ namespace platform {
 
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+int writeFailures = 0;
 
 using faults::Op;
 
@@ -70,6 +73,9 @@ int64_t writeAll(int fd, const void* buffer, size_t length, int64_t offset)
 }
 
 } // namespace
+
+WriteFailure::WriteFailure() { ++writeFailures; }
+WriteFailure::~WriteFailure() { --writeFailures; }
 
 File::~File() { close(); }
 
@@ -146,6 +152,10 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
         errno = EBADF;
         return -1;
     }
+    if (writeFailures > 0) {
+        errno = ENOSPC;
+        return -1;
+    }
     return writeAll(fd_, buffer, length, offset);
 }
 
@@ -197,6 +207,12 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool isEnterableDirectory(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 bool removeFile(const std::string& path)
 {
     if (injected(Op::Unlink))
@@ -204,11 +220,33 @@ bool removeFile(const std::string& path)
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+std::string linkTarget(const std::string& path)
+{
+    std::filesystem::path at = path;
+    std::error_code error;
+    // As many links as the system itself follows before it gives up.
+    for (int links = 0; links < 40 && std::filesystem::is_symlink(at, error); ++links) {
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error)
+            break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
 bool renameFile(const std::string& from, const std::string& to)
 {
     if (injected(Op::Rename))
         return false;
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool changeDirectory(const std::string& path, std::string& reason)
+{
+    if (::chdir(path.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 } // namespace platform

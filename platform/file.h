@@ -62,9 +62,32 @@ private:
 };
 
 bool fileExists(const std::string& path);
+// true when path names a directory that can be made current (it exists,
+// is a directory and may be searched), as chdir would allow; the current
+// directory is not changed. An empty path names none.
+bool isEnterableDirectory(const std::string& path);
 // true when the file is gone afterwards; errno tells why not.
 bool removeFile(const std::string& path);
 // Replaces `to` with `from` in one step; false, with errno, when it fails.
 bool renameFile(const std::string& from, const std::string& to);
+// The file a path ends at once symbolic links are followed (the path
+// itself when it is none), so that a file replaced by a rename is the one
+// the link names and the link stays.
+std::string linkTarget(const std::string& path);
+
+// Makes the folder the working directory. False when it does not exist, is
+// not a folder or cannot be entered; `reason` then holds the system's
+// words for it.
+bool changeDirectory(const std::string& path, std::string& reason);
+
+// A fault seam for tests: while one lives, every File::writeAt fails as
+// on a full disk, writing nothing. (platform/faults.h arms finer faults.)
+class WriteFailure {
+public:
+    WriteFailure();
+    ~WriteFailure();
+    WriteFailure(const WriteFailure&) = delete;
+    WriteFailure& operator=(const WriteFailure&) = delete;
+};
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "common/tempdir.h"
 #include "layout.h"
 #include "platform/faults.h"
-#include "tv/msgbox.h"
 
 #include <gtest/gtest.h>
 
@@ -150,22 +149,18 @@ TEST(BbsOptions, ShortFileIsReadAsFarAsItGoes)
 TEST(BbsOptions, SaveReportsAFileThatCannotBeWritten)
 {
     TempDir dir;
-    tv::MessageBoxRecorder boxes;
     std::filesystem::create_directory(optionsFileName);
     EXPECT_FALSE(saveOptions(BbsOptions{}));
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.lastText(), std::string("Error writing ") + optionsFileName + ": Is a directory");
 }
 
-// A write or rename that fails leaves the old settings whole, says so, and
-// leaves no temporary file behind.
+// A write or rename that fails leaves the old settings whole and no
+// temporary file behind.
 TEST(BbsOptions, AFailedSaveKeepsTheOldFile)
 {
     using platform::faults::Op;
     for (const Op kind : {Op::OpenForWriting, Op::PositionedWrite, Op::Rename}) {
         SCOPED_TRACE(static_cast<int>(kind));
         TempDir dir;
-        tv::MessageBoxRecorder boxes;
         BbsOptions old;
         old.expirationDays = 45;
         ASSERT_TRUE(saveOptions(old));
@@ -181,8 +176,24 @@ TEST(BbsOptions, AFailedSaveKeepsTheOldFile)
             EXPECT_FALSE(saveOptions(changed));
         }
         EXPECT_EQ(readFileBytes(optionsFileName), before);
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.lastText(), std::string("Error writing ") + optionsFileName + ": No space left on device");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
     }
 }
+
+namespace {
+
+// A symbolic link stays a link: the file it names gets the settings.
+TEST(BbsOptions, ALinkedFileIsWrittenWhereTheLinkPoints)
+{
+    TempDir dir;
+    std::filesystem::create_directory("etc");
+    std::filesystem::create_symlink("etc/crierbox.opt", optionsFileName);
+    BbsOptions options;
+    options.expirationDays = 12;
+    ASSERT_TRUE(saveOptions(options));
+    EXPECT_TRUE(std::filesystem::is_symlink(optionsFileName));
+    EXPECT_EQ(loadOptions().expirationDays, 12);
+    EXPECT_EQ(readFileBytes("etc/crierbox.opt").size(), static_cast<size_t>(BbsOptions::size));
+}
+
+} // namespace

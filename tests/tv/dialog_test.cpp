@@ -258,3 +258,46 @@ TEST_F(DialogTest, ClickSelectsAControlAndPressesAButton)
     EXPECT_EQ(run(), cmCancel);
     TProgram::deskTop->remove(form);
 }
+
+TEST_F(DialogTest, ASubviewRefusingValidKeepsTheDialogOpen)
+{
+    // The modal loop asks the dialog, which asks every subview in turn.
+    struct Refuser : TView {
+        Refuser() : TView(TRect(0, 0, 1, 1)) {}
+        Boolean valid(ushort command) override
+        {
+            asked.push_back(command);
+            return Boolean(command != cmOK || asked.size() > 1);
+        }
+        std::vector<ushort> asked;
+    };
+    auto* refuser = new Refuser;
+    form->insert(refuser);
+    t.screen.key(kbEnter); // refused by the subview: the dialog stays
+    t.screen.key(kbEnter);
+    EXPECT_EQ(run(), cmOK);
+    EXPECT_EQ(refuser->asked, (std::vector<ushort>{cmOK, cmOK}));
+}
+
+TEST_F(DialogTest, FocusBroadcastsNameTheViewThatGainedOrLostTheFocus)
+{
+    struct Listener : TView {
+        Listener() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
+        void handleEvent(TEvent& e) override
+        {
+            if (e.what == evBroadcast && (e.message.command == cmReceivedFocus || e.message.command == cmReleasedFocus))
+                heard.push_back({e.message.command, static_cast<TView*>(e.message.infoPtr)});
+        }
+        std::vector<std::pair<ushort, TView*>> heard;
+    };
+    auto* listener = new Listener;
+    form->insert(listener);
+    TProgram::deskTop->insert(form);
+    listener->heard.clear();
+    t.screen.key(kbTab);
+    run();
+    const std::vector<std::pair<ushort, TView*>> expected{{cmReleasedFocus, form->name},
+                                                          {cmReceivedFocus, form->colour}};
+    EXPECT_EQ(listener->heard, expected);
+    TProgram::deskTop->remove(form);
+}
