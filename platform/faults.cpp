@@ -14,6 +14,7 @@ struct State {
     int64_t kindPoints = 0;
     int64_t injected = 0;
     int64_t bytes = 0;
+    int64_t byKind[6] = {};
 } state;
 
 bool isWrite(Op op) { return op == Op::Write || op == Op::PositionedWrite; }
@@ -33,6 +34,8 @@ void disarm() { state = State{}; }
 
 int64_t points() { return state.points; }
 
+int64_t points(Op kind) { return state.byKind[static_cast<int>(kind)]; }
+
 int64_t injected() { return state.injected; }
 
 int64_t bytesWritten() { return state.bytes; }
@@ -43,6 +46,7 @@ int check(Op op, size_t bytes, size_t* allowed)
         return 0;
     const Plan& plan = state.plan;
     ++state.points;
+    ++state.byKind[static_cast<int>(op)];
     if (!plan.kind || *plan.kind == op)
         ++state.kindPoints;
     const bool due = plan.nth > 0 && (!plan.kind || *plan.kind == op) && state.kindPoints == plan.nth;

@@ -42,8 +42,9 @@ void arm(const Plan& plan);
 void count();
 // No fault and no counting.
 void disarm();
-// Points reached since arm() or count().
+// Points reached since arm() or count(), of every kind or of one.
 int64_t points();
+int64_t points(Op kind);
 // Injected failures so far.
 int64_t injected();
 // Bytes the writes were allowed to move so far.
