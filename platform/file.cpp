@@ -116,8 +116,11 @@ File File::createTemporary(const std::string& prefix, std::string& path)
     if (fd < 0)
         return File();
     File file(fd);
-    // mkostemp's owner-only permission would hide the file from other users.
-    if (::fchmod(fd, createPermissions) != 0) {
+    // mkostemp's owner-only permission would hide the file from other users
+    // (the BBS): it gets what any new file gets under the process's umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) {
         const int error = errno;
         file.close();
         ::unlink(path.c_str());

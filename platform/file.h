@@ -27,7 +27,8 @@ public:
     // A file for appending to, created when missing.
     static File openForAppend(const std::string& path);
     // A new file of a name no other file has: prefix followed by six
-    // characters; `path` receives the whole name.
+    // characters; `path` receives the whole name. Its permissions are
+    // those of a new file under the umask, as a stream would create it.
     static File createTemporary(const std::string& prefix, std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
