@@ -50,6 +50,23 @@ int readDirectory(int argc, const char* const* argv, int at, CommandLine& line)
     return at + 1;
 }
 
+constexpr std::string_view previewWithTarget = "--preview=";
+
+// Returns the index of the last argument it used.
+int readPreview(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    line.previewRequested = true;
+    if (argument.starts_with(previewWithTarget)) {
+        line.previewTarget = argument.substr(previewWithTarget.size());
+        return at;
+    }
+    if (at + 1 >= argc)
+        return at;
+    line.previewTarget = argv[at + 1];
+    return at + 1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
@@ -65,6 +82,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.repairRequested = true;
         else if (argument == "--strict")
             line.strictRequested = true;
+        else if (argument == "--preview" || argument.starts_with(previewWithTarget))
+            i = readPreview(argc, argv, i, line);
+        else if (argument == "--plain")
+            line.plainRequested = true;
         else if (isDirectoryOption(argument))
             i = readDirectory(argc, argv, i, line);
         else
@@ -76,6 +97,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 const char* usageText()
 {
     return "Usage: crierbox [-C DIR] [-p] [-e] [--strict]\n"
+           "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
            "       crierbox [-C DIR] --repair | --help | --version\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
@@ -86,6 +108,10 @@ const char* usageText()
            "             report or standard error says what); otherwise 0\n"
            "  -C DIR, --directory=DIR\n"
            "             work in the data folder DIR instead of the working directory\n"
+           "  --preview NUMBER|FILE\n"
+           "             show the bulletin of conference NUMBER, or any bulletin FILE,\n"
+           "             as the callers see it: in colour on a terminal, plain in a pipe\n"
+           "  --plain    with --preview: the text without colours, also on a terminal\n"
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"

@@ -8,6 +8,10 @@
 // The long options (--help, --version, --repair, --strict) are whole arguments;
 // their second character '-' names no switch.
 //
+// --preview takes the argument after it whole (or the one after "="), a
+// conference number or a bulletin file, which is never read as a switch;
+// --plain asks for the preview without colours.
+//
 // The data folder is named as make, git and tar take it: -C DIR, -CDIR,
 // --directory=DIR or --directory DIR. The folder argument is taken whole,
 // so a folder such as /etc is never read as the switch e. Several are
@@ -23,6 +27,10 @@ struct CommandLine {
     bool versionRequested = false;
     bool repairRequested = false;
     bool strictRequested = false;
+    bool previewRequested = false;
+    bool plainRequested = false;
+    // Empty when --preview ended the line.
+    std::string previewTarget;
     std::vector<std::string> directories;
     // The -C or --directory that ended the line without its folder.
     std::string folderMissingAfter;

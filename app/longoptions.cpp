@@ -1,9 +1,12 @@
 #include "app/longoptions.h"
 
 #include "app/commandline.h"
+#include "app/preview.h"
 #include "batch/repair.h"
 
 #include <iostream>
+
+#include <unistd.h>
 
 bool runLongOption(int argc, const char* const* argv, int& exitCode)
 {
@@ -15,6 +18,8 @@ bool runLongOption(int argc, const char* const* argv, int& exitCode)
         std::cout << "CrierBox " << CRIERBOX_VERSION << '\n';
     else if (line.repairRequested)
         exitCode = runRepair(std::cout, std::cerr);
+    else if (line.previewRequested)
+        exitCode = runPreview(line.previewTarget, !line.plainRequested && isatty(STDOUT_FILENO), std::cout, std::cerr);
     else
         return false;
     return true;

@@ -1,8 +1,8 @@
 #pragma once
-// --help, --version and --repair: each runs alone and ends the program
+// --help, --version, --repair and --preview: each runs alone and ends the program
 // before anything else is looked at, with no screen, so they work from a
 // script, a pipe or cron. --help wins over --version, which wins over
-// --repair.
+// --repair, which wins over --preview.
 //
 // True when one of them was on the command line; exitCode is then the
 // process's exit code.

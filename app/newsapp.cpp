@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/indicators.h"
 #include "app/infowindow.h"
+#include "app/previewwindow.h"
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
@@ -139,7 +140,8 @@ TMenuBar* TNewsApp::initMenuBar(TRect r)
                                *new TMenuItem("N~e~ws Colors", cmNewsColors, kbAltE, hcNoContext, "Alt-E") +
                                *new TMenuItem("~S~creen Colors", cmScreenColors, kbAltS, hcNoContext, "Alt-S") +
                            *new TSubMenu("~N~ews", kbAltN) +
-                               *new TMenuItem("Manage News", cmManageNews, kbF4, hcNoContext, "F4"));
+                               *new TMenuItem("Manage News", cmManageNews, kbF4, hcNoContext, "F4") +
+                               *new TMenuItem("~P~review Bulletin", cmPreviewBulletin, kbF5, hcNoContext, "F5"));
 }
 
 TStatusLine* TNewsApp::initStatusLine(TRect r)
@@ -173,6 +175,9 @@ void TNewsApp::handleEvent(TEvent& event)
         break;
     case cmManageNews:
         manageNewsCommand();
+        break;
+    case cmPreviewBulletin:
+        previewBulletin();
         break;
     default:
         return;

@@ -29,6 +29,7 @@ constexpr ushort cmBbsCommon = 103;
 constexpr ushort cmNewsColors = 104;
 constexpr ushort cmScreenColors = 105;
 constexpr ushort cmManageNews = 106;
+constexpr ushort cmPreviewBulletin = 109;
 
 class TNewsApp : public TApplication {
 public:

@@ -5,8 +5,10 @@
 #include "data/newstable.h"
 #include "data/options.h"
 #include "engine/error.h"
+#include "forms/altform.h"
 #include "forms/datalistbox.h"
 #include "forms/newsform.h"
+#include "support/text.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
 #include "tv/keys.h"
@@ -37,11 +39,12 @@ void runModal(TView* view)
 }
 
 // The one place where the form for a news item is chosen, from the options
-// loaded for it. For now always the internal editor's TForm; the external
-// editor's TAltForm is to be chosen here when options.externalEditor names
-// an editor.
-TDialog* makeNewsForm(const BbsOptions& /*options*/, bool isNewItem, int32_t item)
+// loaded for it: the external editor's TAltForm when externalEditor names
+// an editor, otherwise the internal editor's TForm.
+TDialog* makeNewsForm(const BbsOptions& options, bool isNewItem, int32_t item)
 {
+    if (!isBlank(options.externalEditor.view()))
+        return new TAltForm(TRect(0, 0, 50, 8), "News Information", isNewItem, item, options.externalEditor.view());
     return new TForm(TRect(0, 0, 70, 19), isNewItem ? "Conference News" : "Edit News", isNewItem, item);
 }
 

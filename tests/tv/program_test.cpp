@@ -105,6 +105,22 @@ TEST(Program, SuspendAndResumeRedrawTheWholeScreen)
     EXPECT_EQ(t.screen.row(2), "░░░░░░░░░░░░░░░░░░░░");
 }
 
+TEST(Program, ResumeLaysTheProgramOutForASizeChangedMeanwhile)
+{
+    HeadlessApp<> t(30, 6);
+    t.app->suspend();
+    TScreen::clearScreen();
+    t.screen.resizeOnResume(20, 4);
+    t.app->resume();
+    EXPECT_EQ(t.screen.clears(), 1);
+    EXPECT_EQ(t.screen.dump(),
+              "  File  Edit\n"
+              "░░░░░░░░░░░░░░░░░░░░\n"
+              "░░░░░░░░░░░░░░░░░░░░\n"
+              " Alt-X Exit  F4 Four\n");
+    EXPECT_EQ(TProgram::statusLine->origin, (TPoint{0, 3}));
+}
+
 TEST(Program, ValidViewDestroysAViewThatRefuses)
 {
     HeadlessApp<> t;

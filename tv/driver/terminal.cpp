@@ -13,6 +13,7 @@
 #include <ctime>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #ifndef NCURSES_WIDECHAR
@@ -454,8 +455,22 @@ void TerminalDriver::suspend()
 void TerminalDriver::resume()
 {
     reset_prog_mode();
+    // A SIGWINCH that came meanwhile reaches curses only at its next read;
+    // the program lays itself out before that, so the size is asked here.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS))
+        resizeterm(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
     s_->held = 0;
+}
+
+void TerminalDriver::clearScreen()
+{
+    const char* clear = tigetstr("clear");
+    if (clear != nullptr && clear != reinterpret_cast<char*>(-1))
+        putp(clear);
+    std::fflush(stdout);
 }
 
 void TerminalDriver::beep()

@@ -23,7 +23,10 @@ public:
     WaitResult wait(TEvent& event, int timeoutMs) override;
     uint64_t now() const override;
     void suspend() override;
+    // Takes the terminal back at the size it has now, which may have
+    // changed while another program had it.
     void resume() override;
+    void clearScreen() override;
     void beep() override;
 
 private:
