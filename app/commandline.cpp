@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/scriptcommands.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -50,6 +52,41 @@ int readDirectory(int argc, const char* const* argv, int at, CommandLine& line)
     return at + 1;
 }
 
+constexpr std::string_view waitWithSeconds = "--wait=";
+constexpr int mostWaitSeconds = 86400;
+
+bool isWaitOption(std::string_view argument) { return argument == "--wait" || argument.starts_with(waitWithSeconds); }
+
+void setWait(std::string_view value, CommandLine& line)
+{
+    int seconds = 0;
+    for (const char c : value) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || seconds > mostWaitSeconds) {
+            line.waitInvalid = true;
+            return;
+        }
+        seconds = seconds * 10 + (c - '0');
+    }
+    line.waitInvalid = value.empty() || seconds > mostWaitSeconds;
+    line.waitSeconds = line.waitInvalid ? -1 : seconds;
+}
+
+// Returns the index of the last argument it used.
+int readWait(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    if (argument.starts_with(waitWithSeconds)) {
+        setWait(argument.substr(waitWithSeconds.size()), line);
+        return at;
+    }
+    if (at + 1 >= argc) {
+        line.waitInvalid = true;
+        return at;
+    }
+    setWait(argv[at + 1], line);
+    return at + 1;
+}
+
 constexpr std::string_view previewWithTarget = "--preview=";
 
 // Returns the index of the last argument it used.
@@ -88,7 +125,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.plainRequested = true;
         else if (isDirectoryOption(argument))
             i = readDirectory(argc, argv, i, line);
-        else
+        else if (isWaitOption(argument))
+            i = readWait(argc, argv, i, line);
+        else if (isScriptCommand(argument)) {
+            line.commandAt = i;
+            break;
+        } else
             readSwitch(argument, line);
     }
     return line;
@@ -96,9 +138,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 
 const char* usageText()
 {
-    return "Usage: crierbox [-C DIR] [-p] [-e] [--strict]\n"
+    return "Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e] [--strict]\n"
            "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
-           "       crierbox [-C DIR] --repair | --help | --version\n"
+           "       crierbox [-C DIR] [--wait SECONDS] --repair | --help | --version\n"
+           "       crierbox [-C DIR] [--wait SECONDS] COMMAND [ARGUMENTS]\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
@@ -108,6 +151,11 @@ const char* usageText()
            "             report or standard error says what); otherwise 0\n"
            "  -C DIR, --directory=DIR\n"
            "             work in the data folder DIR instead of the working directory\n"
+           "  --wait SECONDS, --wait=SECONDS\n"
+           "             while another CrierBox run has the tables open, wait at most\n"
+           "             this long for them (-p and -e: 120 unless given, --repair and\n"
+           "             the commands: 0);\n"
+           "             then -p and -e report that nothing was done\n"
            "  --preview NUMBER|FILE\n"
            "             show the bulletin of conference NUMBER, or any bulletin FILE,\n"
            "             as the callers see it: in colour on a terminal, plain in a pipe\n"
@@ -115,6 +163,22 @@ const char* usageText()
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
+           "\n"
+           "Commands, for scripts (no terminal needed; exit status 0, or 1 with one line\n"
+           "on standard error and no table changed):\n"
+           "  conferences [--json]\n"
+           "             list the conferences: number, name, layout, next sequence\n"
+           "             number and news path, tab-separated (--json: a JSON array)\n"
+           "  news [CONF] [--json]\n"
+           "             list the news items, of conference CONF or all: conference,\n"
+           "             sequence, created, retain days, expires (date or never), title\n"
+           "             (--json: a JSON array, the text included)\n"
+           "  post CONF --title TITLE [--retain DAYS] [--export]\n"
+           "             add a news item to conference CONF, its text read from standard\n"
+           "             input (UTF-8), and print its key: CONF and its sequence number\n"
+           "  delete CONF SEQ [--export]\n"
+           "             delete item SEQ of conference CONF\n"
+           "  --export   afterwards write the conference's bulletins again\n"
            "\n"
            "Files, all in the data folder (the working directory unless -C names one):\n"
            "  CRIERBOX.dt, CRIERBOX.nx   the conferences\n"

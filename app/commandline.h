@@ -16,6 +16,11 @@
 // --directory=DIR or --directory DIR. The folder argument is taken whole,
 // so a folder such as /etc is never read as the switch e. Several are
 // entered in turn, each from the one before.
+//
+// --wait SECONDS (or --wait=SECONDS): how long a batch run, --repair or a
+// command waits for tables another CrierBox run has open
+// (batch/tablelocks.h); a batch run waits 120 seconds unless told,
+// --repair and the commands not at all.
 #include <string>
 #include <vector>
 
@@ -34,6 +39,13 @@ struct CommandLine {
     std::vector<std::string> directories;
     // The -C or --directory that ended the line without its folder.
     std::string folderMissingAfter;
+    // The seconds --wait gave; -1 when it was not given.
+    int waitSeconds = -1;
+    // The --wait whose value was missing or not a number of seconds.
+    bool waitInvalid = false;
+    // The index of the word naming a command (app/scriptcommands.h), 0 for
+    // none; the arguments after it are the command's and are not read here.
+    int commandAt = 0;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

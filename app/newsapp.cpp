@@ -7,8 +7,10 @@
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
+#include "batch/tablelocks.h"
 #include "forms/colordialogs.h"
 #include "forms/conferencedialog.h"
+#include "forms/fixtables.h"
 #include "forms/newsselection.h"
 #include "forms/optionsdialog.h"
 #include "forms/palettefile.h"
@@ -42,6 +44,7 @@ void TNewsApp::parseCommandLine(int argc, const char* const* argv)
     purgeRequested = line.purgeRequested;
     exportRequested = line.exportRequested;
     strictExit = line.strictRequested;
+    waitSeconds = line.waitSeconds < 0 ? defaultWaitSeconds : line.waitSeconds;
 }
 
 namespace {
@@ -84,6 +87,11 @@ void TNewsApp::runBatch()
 
 void TNewsApp::runJobs()
 {
+    TableLocks tables;
+    if (!tables.waitFor(batchTables(purgeRequested, exportRequested), waitSeconds, jobStatus())) {
+        reportTablesInUse(reportStream, purgeRequested, exportRequested);
+        return;
+    }
     if (purgeRequested)
         runPurge();
     if (exportRequested)
@@ -134,6 +142,8 @@ TMenuBar* TNewsApp::initMenuBar(TRect r)
                            *new TSubMenu("~F~ile", kbAltF) +
                                *new TMenuItem("C~o~nferences", cmConferences, kbAltO, hcNoContext, "Alt-O") +
                                newLine() +
+                               *new TMenuItem("F~i~x Tables", cmFixTables, kbNoKey, hcNoContext) +
+                               newLine() +
                                *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt-X") +
                            *new TSubMenu("~C~onfigure", kbAltC) +
                                *new TMenuItem("~B~BS Common", cmBbsCommon, kbAltB, hcNoContext, "Alt-B") +
@@ -175,6 +185,9 @@ void TNewsApp::handleEvent(TEvent& event)
         break;
     case cmManageNews:
         manageNewsCommand();
+        break;
+    case cmFixTables:
+        fixTables();
         break;
     case cmPreviewBulletin:
         previewBulletin();

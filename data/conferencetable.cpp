@@ -13,6 +13,10 @@ bool ConferenceTable::open(bool createIfMissing)
     attach(isam_open(tableName, tableOpenMode));
     if (table())
         return true;
+    if (eng_errno == eng_in_use) {
+        showTableError(tablesInUseText);
+        return false;
+    }
     if (!createIfMissing) {
         showTableError("Cannot open conference database");
         return false;

@@ -28,6 +28,11 @@ constexpr int tableOpenMode = 0x4001;
 // The engine's code for a data file that was not closed cleanly.
 constexpr int16_t notClosedCleanly = 142;
 
+// The box of a table another CrierBox process has open (the engine's
+// eng_in_use): the table is not opened, and nothing is created.
+inline constexpr const char* tablesInUseText =
+    "The tables are in use by another CrierBox run -- try again in a moment";
+
 // The tables' boxes: the error kind with one OK button.
 void showTableError(const char* text);
 

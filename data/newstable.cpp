@@ -45,6 +45,10 @@ bool NewsTable::open()
     attach(isam_open(tableName, tableOpenMode));
     if (table())
         return true;
+    if (eng_errno == eng_in_use) {
+        showTableError(tablesInUseText);
+        return false;
+    }
     if (eng_errno == notClosedCleanly) {
         showTableError("File corrupted -- run [R]epair");
         return false;

@@ -18,6 +18,10 @@ extern const char* eng_errfile;  // module name: "flen3", "btreev33" or "isamv3"
 // system call (codes 1, 5, 7, 8, 9, 101, 115), else 0.
 extern int eng_syserrno;
 
+// The code of an open refused because another process has the file open
+// (flen3 locks every file it opens until it is closed).
+constexpr int16_t eng_in_use = 33;
+
 // Records (module, function, code, line) unless code is 0; always -1.
 int eng_error(const char* module, int function, int code, int line);
 

@@ -7,6 +7,7 @@
 #include "engine/btreev33.h"
 #include "engine/error.h"
 #include "platform/file.h"
+#include "platform/filelock.h"
 
 // The descriptors, header block and operating-system file of one open file.
 // members never grows after allocation, so member pointers stay valid.
@@ -14,6 +15,7 @@
 // cleanly again by this process: its slots, pages and header counts may
 // disagree, and only a repair can tell.
 struct OpenFile {
+    platform::FileLock lock; // held while the file is open; declared first, so let go after fd closes
     platform::File fd;
     std::vector<char> headerBlock;
     std::vector<FileMember> members;
@@ -505,11 +507,23 @@ FileMember* rf_open(const char* path, int mode)
         return nullptr;
     }
     uint16_t applied = static_cast<uint16_t>((mode & 0x7FFF) | kModeAlways);
+    // The lock comes before the first byte is read, so what is read is not
+    // in the middle of another process's change.
+    platform::FileLock::Result locked;
+    platform::FileLock lock = platform::FileLock::take(path, locked);
+    if (locked == platform::FileLock::Result::busy) {
+        fail(103, eng_in_use, 517);
+        return nullptr;
+    }
     platform::File fd = platform::File::open(path);
-    if (!fd.isOpen()) {
+    if (!fd.isOpen() || !lock.held()) {
         fail(103, 8, 515);
         return nullptr;
     }
+    // Slots and pages are read through a mapping of the file, which costs
+    // no system call; the handle still answers every read that passes the
+    // file's real end with a short count, as a system read would.
+    fd.mapReads();
     char first[FileHeader::Size];
     if (fd.readAt(0, first, sizeof first) != FileHeader::Size) {
         fail(103, 137, 536);
@@ -528,6 +542,7 @@ FileMember* rf_open(const char* path, int mode)
     const bool data = peek.kind() == kKindData;
     OpenFile* of = keep(allocateDescriptors(peek.capacity()));
     of->fd = std::move(fd);
+    of->lock = std::move(lock);
     FileMember* m0 = &of->members[0];
     const size_t blockBytes = data ? FileHeader::Size : of->headerBlock.size();
     if (of->fd.readAt(0, of->headerBlock.data(), blockBytes) != static_cast<int64_t>(blockBytes)) {

@@ -44,7 +44,7 @@ TField::TField(const TRect& bounds, int aSize, ushort aOptions)
     initView();
 }
 
-TField::TField(StreamableInit) : TView(TRect(0, 0, 0, 0)), data(new char[1]()), maxLen(0)
+TField::TField(StreamableInit) : TView(streamableInit), data(new char[1]()), maxLen(0)
 {
     initView();
 }
@@ -483,6 +483,7 @@ void TField::handleMouse(TEvent& event)
 
 void TField::write(opstream& os)
 {
+    TView::write(os);
     os << maxLen << curPos << firstPos << selStart << selEnd << fieldOptions;
     os.writeByte(static_cast<uchar>(displayChar));
     os.writeByte(static_cast<uchar>(maskChar));
@@ -495,6 +496,7 @@ void TField::write(opstream& os)
 
 void* TField::read(ipstream& is)
 {
+    TView::read(is);
     is >> maxLen >> curPos >> firstPos >> selStart >> selEnd >> fieldOptions;
     displayChar = static_cast<char>(is.readByte());
     maskChar = static_cast<char>(is.readByte());

@@ -46,7 +46,7 @@ constexpr ushort cmFieldLevel = 0xCC01;
 // The command a field passes to its own valid when it is left.
 constexpr ushort cmValidateField = 0xCC02;
 
-class TField : public TView, public TStreamable {
+class TField : public TView {
 public:
     static const char* const name;
     static TStreamable* build();

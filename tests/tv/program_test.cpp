@@ -144,3 +144,16 @@ TEST(Program, WithoutAnInstalledDriverOrTerminalRunsHeadlessWithoutUi)
     EXPECT_EQ(TScreen::screenHeight, 25);
     app.run(); // no input at all: returns at once
 }
+
+TEST(Program, AScreenWiderThanTheDrawBufferDrawsWhole)
+{
+    HeadlessApp<> t(600, 6);
+    auto* w = new TWindow(TRect(0, 0, 600, 3), "Wide", wnNoNumber);
+    TProgram::deskTop->insert(w);
+    EXPECT_EQ(t.screen.charAt(599, 0), ' ') << "the menu bar's last cell";
+    EXPECT_EQ(t.screen.charAt(599, 1), 0xBB) << "the window's top right corner";
+    EXPECT_EQ(t.screen.charAt(599, 4), 0xB0) << "the desktop below it";
+    EXPECT_EQ(t.screen.charAt(599, 5), ' ') << "the status line's last cell";
+    TObject::destroy(w);
+    EXPECT_EQ(t.screen.charAt(599, 1), 0xB0);
+}
