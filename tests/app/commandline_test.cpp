@@ -121,7 +121,7 @@ TEST(CommandLineTest, LongOptionsRunAloneWithoutAScreen)
         if (c.output) {
             EXPECT_EQ(output, c.output);
         } else {
-            EXPECT_EQ(output.rfind("Usage: crierbox [-C DIR] [-p] [-e] [--strict]\n", 0), 0u) << output;
+            EXPECT_EQ(output.rfind("Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e] [--strict]\n", 0), 0u) << output;
             for (const char* option : {"\n  -p ", "\n  -e ", "\n  --strict   with -p or -e: exit with 1 when anything failed",
                                        "\n  --repair ", "\n  --help ", "\n  --version ", "CBEVENT.PRC"})
                 EXPECT_NE(output.find(option), std::string::npos) << option;
