@@ -261,12 +261,13 @@ TEST_F(AltFormTest, AWorkFileThatCannotBeReadStoresNothing)
         before = news.record;
     }
     // Something else stands under the work file's name: it opens, but
-    // holds no text to read.
+    // holds no text to read. (An edit would not get this far: its work
+    // file cannot be written, and the form does not open.)
     std::filesystem::create_directory(workFileName);
     typeAndConfirm("Retitled", "9");
-    EXPECT_EQ(runForm(0, at, appendEditor), cmOK);
+    EXPECT_EQ(runForm(1, 12, appendEditor), cmOK);
     EXPECT_EQ(boxes.lastText(), "Error opening editor output");
-    EXPECT_EQ(onlyItem(), before) << "the stored text is not replaced by nothing";
+    EXPECT_EQ(onlyItem(), before) << "nothing is stored from an unreadable work file";
 }
 
 TEST_F(AltFormTest, AWorkFileThatCannotBeWrittenWholeIsNotLeftForTheEditor)
