@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -87,7 +88,11 @@ void runExport(ReportStream& reportStream, StatusSink& status)
     std::set<int16_t> exportedConferences;
     if (!listNews(reportStream, exportedConferences))
         return;
-    reportStream.close();
+    // The report stays open while the bulletins are written, so a bulletin
+    // that could not be written is named in this block, never taken for
+    // done because its item lines say YES.
     for (const int16_t conference : exportedConferences)
-        writeBulletins(conference);
+        if (!writeBulletins(conference))
+            reportStream.line("Conference " + std::to_string(conference) +
+                              ": bulletin files could not be written -- check its news path");
 }

@@ -12,6 +12,9 @@
 //   after the first item of each conference
 //                     conference (6) "YES" (8)
 // A step to the next item that fails (a damaged index) ends the list.
+// After the list, one line for each conference whose bulletin files could
+// not be created or written in full:
+//   "Conference n: bulletin files could not be written -- check its news path"
 // Or, instead of the headings and items, one of the lines
 //   "Cannot open conference database"   (no file is deleted)
 //   "Conference database is empty--no news to export"   (no file is deleted)

@@ -17,6 +17,13 @@ void BulletinFile::open(const std::string& path)
     limit_ = end_ + size_;
 }
 
+bool BulletinFile::finish()
+{
+    flush();
+    out_.flush();
+    return out_.is_open() && out_.good();
+}
+
 BulletinFile::Code BulletinFile::codeOf(const std::string& text)
 {
     Code c;

@@ -30,6 +30,9 @@ public:
 
     // Creates the file, replacing one of the same name.
     void open(const std::string& path);
+    // Writes out what is buffered; false when the file could not be
+    // created or a write failed, so the bulletin is not whole.
+    bool finish();
     // Colour changes and the reset code from now on, spelled in that code set.
     void useCodes(int16_t colorCodes, const std::array<uint8_t, 9>& newsColors);
 
@@ -129,8 +132,12 @@ private:
     static constexpr std::size_t spaceRun = 64;
 
     // True when n more bytes fit in the buffer, writing it out first if
-    // need be; false for a file that is not open, whose output is dropped.
-    bool room(std::size_t n) { return n <= static_cast<std::size_t>(limit_ - end_) || makeRoom(n); }
+    // need be; false for a file that is not open, whose output is dropped
+    // (even an empty text: there is no buffer to copy it to).
+    bool room(std::size_t n)
+    {
+        return (n <= static_cast<std::size_t>(limit_ - end_) && end_ != nullptr) || makeRoom(n);
+    }
     bool makeRoom(std::size_t n);
     void flush();
 

@@ -13,19 +13,22 @@ bool hasBulletin(char layout) { return layout >= layoutSimple && layout <= layou
 
 // The conference is copied out and its table closed before anything is
 // written: the writer needs the record, not the table.
-void writeBulletins(int16_t number)
+bool writeBulletins(int16_t number)
 {
     ConferenceRecord conference;
     {
         ConferenceTable conferences;
         if (conferences.findConference(number) <= 0)
-            return;
+            return true;
         conference = conferences.record;
     }
     if (!hasBulletin(conference.layout))
-        return; // before loadOptions, which creates a missing options file
-    if (std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions()))
-        writer->writeConference();
+        return true; // before loadOptions, which creates a missing options file
+    std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions());
+    if (!writer)
+        return true;
+    writer->writeConference();
+    return writer->finish();
 }
 
 std::unique_ptr<BulletinWriter> makeBulletinWriter(const ConferenceRecord& conference, const BbsOptions& options)

@@ -72,6 +72,14 @@ void BulletinWriter::writeConference()
     }
 }
 
+bool BulletinWriter::finish()
+{
+    const bool colourWritten = colourFile_.finish();
+    if (options_.colorCodes < ccAnsi)
+        return colourWritten;
+    return plainFile_.finish() && colourWritten;
+}
+
 void BulletinWriter::write(const NewsItemRecord& item)
 {
     if (options_.colorCodes >= ccAnsi)

@@ -61,6 +61,9 @@ public:
     // key) first, stopping at the first item of another conference. A news
     // table that cannot be opened leaves the files as created.
     void writeConference();
+    // Writes out the files; false when one of them could not be created or
+    // written in full.
+    bool finish();
     // Writes one item in the frame of the code set in use.
     void write(const NewsItemRecord& item);
 

@@ -169,8 +169,10 @@ void TConferenceSelection::handleEvent(TEvent& event)
             listNewsItems(selectedConference);
         break;
     case cmExportBulletins:
-        if (selectFocused())
-            writeBulletins(selectedConference);
+        // Only a failure is shown: a bulletin written needs no box.
+        if (selectFocused() && !writeBulletins(selectedConference))
+            messageBox("Bulletin files could not be written -- check the conference's news path",
+                       mfError | mfOKButton);
         break;
     default:
         return;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,3 +183,21 @@ TEST_F(ExportTest, EachRunAppendsABlock)
 }
 
 } // namespace
+
+TEST_F(ExportTest, ABulletinThatCannotBeWrittenIsNamedInTheReport)
+{
+    addConferencesWithOldBulletins();
+    std::filesystem::remove_all("N7"); // its news path gone since it was set
+    addItem(5, 1, "Of five", today());
+    addItem(7, 1, "Of seven", today());
+    exportNews();
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Conference 7: bulletin files could not be written -- check its news path");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("could not be written") != std::string::npos; }),
+              1)
+        << "conference 5's bulletin was written";
+    EXPECT_NE(readFileBytes(bulletins(5)[0]).find("Of five"), std::string::npos);
+    EXPECT_TRUE(boxes.shown().empty()) << "the job runs unattended";
+}

@@ -202,6 +202,20 @@ TEST_F(ConferenceSelection, ExportWritesTheBulletinsAndStays)
     EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
 }
 
+TEST_F(ConferenceSelection, ExportSaysSoWhenTheBulletinCannotBeWritten)
+{
+    addConference(4, "Four", 2, layoutSimple, "gone");
+    addItem(4, 1, "Lost", "Nowhere to go\r\n");
+    screen.key(kbF4);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.key(kbEnter);
+    app->run();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Bulletin files could not be written -- check the conference's news path");
+}
+
 TEST_F(NewsItemList, EditOpensTheStoredItem)
 {
     addConference(7, "Seven");
