@@ -136,6 +136,16 @@ void NewsTable::storeForm()
     storeText(storedFromMemo(formBlock.textArea()));
 }
 
+std::size_t NewsTable::formTextExcess() const
+{
+    constexpr std::size_t room = decltype(record.newsText)::width;
+    const std::string text = storedFromMemo(formBlock.textArea());
+    if (!cutsText(text, room))
+        return 0;
+    // The LF that ends the last line is no loss (cutsText).
+    return text.size() - room - (text.back() == '\n' ? 1 : 0);
+}
+
 void NewsTable::writeWorkFile()
 {
     editorBlock.setTitle(record.title.str());
