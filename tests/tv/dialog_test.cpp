@@ -428,3 +428,17 @@ TEST_F(DialogTest, AScreenTooSmallForTheDialogClipsItAndItComesBackWhole)
     EXPECT_NE(t.screen.row(at.y + 7).find("OK"), std::string::npos);
     TProgram::deskTop->remove(form);
 }
+
+TEST_F(DialogTest, ADialogCentredInATooSmallScreenKeepsItsTopLeftCornerOnIt)
+{
+    t.screen.resize(20, 8);
+    t.app->run();
+    form->options |= ofCentered;
+    TProgram::deskTop->insert(form);
+    EXPECT_EQ(form->origin, (TPoint{0, 0})) << "the title, the close box and the first controls stay in sight";
+    t.screen.resize(40, 14);
+    run();
+    EXPECT_EQ(t.screen.text(0, 1, 3), "╔═[");
+    EXPECT_NE(t.screen.row(1 + 7).find("OK"), std::string::npos);
+    TProgram::deskTop->remove(form);
+}
