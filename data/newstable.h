@@ -84,6 +84,9 @@ public:
     // `record`. A missing work file gives an error box, editorFailed() and
     // an empty text; text beyond the field is cut off, with an error box.
     void readWorkFile();
+    // How many bytes of the work file's text readWorkFile would cut off the
+    // end of the field (0 when it fits or the file cannot be read).
+    std::size_t workFileExcess() const;
 
 private:
     bool open();
