@@ -16,7 +16,14 @@ source "$(dirname "$0")/tmux.bash"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 keys() { t send-keys -t s "$@"; }
 text() { t send-keys -t s -l "$1"; }
-size() { t resize-window -t s -x "$1" -y "$2"; }
+# The terminal made W x H, waited out until the program has laid itself
+# out anew: its clock ends the menu bar at the new width (tmux alone only
+# crops or pads what was drawn).
+size() { # W H
+  t resize-window -t s -x "$1" -y "$2"
+  waitRow 1 "^  ≡  File  Configure  News {$(($1 - 35))}[0-9]{2}:[0-9]{2}:[0-9]{2} *$"
+  waitRow "$2" "^ Alt-X Exit"
+}
 # The dialog's button row and its frame's bottom, as at 80x25.
 whole() {
   waitFor "║      Save ▄    Next ▄    Prev ▄    Add  ▄    Drop ▄    ║"
@@ -40,9 +47,7 @@ waitFor "≡  File  Configure  News" 30
 keys M-o
 whole
 size 40 12
-waitRow 12 "^ Alt-X Exit"
 size 80 25
-waitRow 25 "^ Alt-X Exit"
 whole
 saveConference 3
 
@@ -51,11 +56,9 @@ saveConference 3
 keys Tab Tab Tab Escape
 waitGone "Conference No"
 size 40 12
-waitRow 12 "^ Alt-X Exit"
 keys M-o
 waitRow 2 "^╔═\[■\]═"
 size 80 25
-waitRow 25 "^ Alt-X Exit"
 whole
 keys M-a
 waitFor "Conference No...       "
