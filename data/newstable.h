@@ -37,7 +37,7 @@ public:
     int16_t saveMode = 0;
 
     bool openFailed() const { return !isOpen(); }
-    // The last readWorkFile could not open the work file.
+    // The last readWorkFile could not open or read the work file.
     bool editorFailed() const { return editorFailed_; }
     // The result of the last read, find by nearest key, save or delete.
     int16_t lastResult() const { return lastResult_; }
@@ -77,12 +77,14 @@ public:
     // byte more stored than shown, so a full memo may not fit.
     std::size_t formTextExcess() const;
     // `record`'s title and retainDays into editorBlock and its text into the
-    // work file, one line each. A work file that cannot be written is not
-    // reported; the editor then starts without it.
+    // work file, one line each. A work file that cannot be written (whole)
+    // is not reported and not left behind; the editor then starts without
+    // it.
     void writeWorkFile();
     // editorBlock's title and retainDays and the work file's text into
-    // `record`. A missing work file gives an error box, editorFailed() and
-    // an empty text; text beyond the field is cut off, with an error box.
+    // `record`. A work file that is missing or cannot be read gives an error
+    // box, editorFailed() and an empty text; text beyond the field is cut
+    // off, with an error box.
     void readWorkFile();
     // How many bytes of the work file's text readWorkFile would cut off the
     // end of the field (0 when it fits or the file cannot be read).
