@@ -1,9 +1,14 @@
 #pragma once
-// The export job (switch -e): deletes the bulletin files of every
-// conference, so that a conference left without news loses its old
-// bulletin, lists every news item in the batch report, and then writes the
-// bulletins of each conference that has news (writeBulletins). Expiry is
-// not looked at; the purge runs first when both are asked for.
+// The export job (switch -e): writes the bulletins of each conference that
+// has news (writeBulletins) and deletes those of every other conference,
+// so that a conference left without news loses its old bulletin; lists
+// every news item in the batch report. Expiry is not looked at; the purge
+// runs first when both are asked for.
+//
+// A bulletin being rewritten is replaced only once the new one is written
+// whole; one that cannot be written, or an old one that cannot be deleted,
+// stays, with a line in the report naming the file and the reason. When
+// the news table cannot be opened or read, no bulletin is touched.
 //
 // Its block in "CBEVENT.PRC" (batch/report.h), after the header line
 // "CrierBox automatic export for mm/dd/yyyy":
@@ -11,15 +16,19 @@
 //   item, key order   created date (12) "YES" (8) conference (6) title (30)
 //   after the first item of each conference
 //                     conference (6) "YES" (8)
-// A step to the next item that fails (a damaged index) ends the list.
-// After the list, one line for each conference whose bulletin files could
-// not be created or written in full:
-//   "Conference n: bulletin files could not be written -- check its news path"
 // Or, instead of the headings and items, one of the lines
 //   "Cannot open conference database"   (no file is deleted)
 //   "Conference database is empty--no news to export"   (no file is deleted)
-//   "Error opening news database"
-//   "News database is empty--no news to export"
+//   "Error opening news database"   (no file is deleted)
+//   "News database is empty--no news to export"   (every bulletin deleted)
+// Then a line for each failure:
+//   "Error reading conference database: " / "Error reading news database: "
+//                and the engine's error text (a step that failed; no file
+//                is deleted or written)
+//   "Bulletin PATH could not be deleted: REASON"
+//   "Bulletin PATH cannot be created: REASON", "... could not be written:
+//   REASON", "... could not replace the old bulletin: REASON"
+//   "Error opening news database -- bulletins of conference N not written"
 #include "batch/report.h"
 #include "batch/status.h"
 

@@ -24,6 +24,14 @@ void writeDecision(ReportStream& report, const char* decision, const NewsItemRec
     report.field(decision, 8).field(item.conference, 6).field(item.title.str(), 40);
 }
 
+// A step through the table that failed is no end of it: the items after
+// it were never examined.
+bool stepFailed(ReportStream& report)
+{
+    report.failure("Error reading news file - terminating purge: " + eng_failure_text());
+    return false;
+}
+
 // Reports the current item as kept and steps to the next one; false when
 // there is none.
 bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
@@ -36,7 +44,10 @@ bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
     report.lineEnd();
     // A step that fails (a damaged index) leaves the item read before in
     // `record`: the walk ends there rather than report it twice.
-    return news.readNext() > 0 && !news.atEnd();
+    const int read = news.readNext();
+    if (read < 0)
+        return stepFailed(report);
+    return read > 0 && !news.atEnd();
 }
 
 // Deletes the current item and reports it, then reads the item that
@@ -47,15 +58,17 @@ bool purge(NewsTable& news, ReportStream& report)
     const NewsItemRecord item = news.record;
     if (news.deleteCurrent() < 0) {
         writeDecision(report, "FAILED", item);
-        report << " " << eng_error_text();
-        report.lineEnd();
+        report.failure(" " + eng_failure_text());
         return false;
     }
     writeDecision(report, "YES", item);
     report.lineEnd();
     // The table now stands on the following item, or, after the last item
     // in key order, on the one before it, which was reported already.
-    if (news.readAt(news.currentRecordNumber()) <= 0)
+    const int read = news.readAt(news.currentRecordNumber());
+    if (read < 0)
+        return stepFailed(report);
+    if (read == 0)
         return false;
     const int order = key_compare(static_cast<int16_t>(ItemKey::width), newsKeyDescription[2],
                                   news.record.itemKey.bytes().data(), item.itemKey.bytes().data());
@@ -86,7 +99,7 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     const int32_t today = CalendarDate::today().dayNumber();
     NewsTable news;
     if (news.openFailed()) {
-        reportStream.line("Error opening news file - terminating purge");
+        reportStream.failure("Error opening news file - terminating purge");
         return;
     }
     if (news.recordCount() == 0) {
@@ -96,4 +109,7 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     writeHeadings(reportStream);
     while (examine(news, reportStream, options.expirationDays, today)) {
     }
+    // The deletes are only on the disk once the table is closed.
+    if (!news.close())
+        reportStream.failure("Error writing news file - run crierbox --repair: " + eng_failure_text());
 }

@@ -13,21 +13,29 @@ bool hasBulletin(char layout) { return layout >= layoutSimple && layout <= layou
 
 // The conference is copied out and its table closed before anything is
 // written: the writer needs the record, not the table.
-bool writeBulletins(int16_t number)
+std::vector<std::string> writeBulletins(int16_t number)
 {
     ConferenceRecord conference;
     {
         ConferenceTable conferences;
-        if (conferences.findConference(number) <= 0)
-            return true;
+        const int found = conferences.findConference(number);
+        if (found < 0 || conferences.openFailed())
+            return {"Error reading conference database -- bulletins of conference " + std::to_string(number) +
+                    " not written"};
+        if (found == 0)
+            return {};
         conference = conferences.record;
     }
     if (!hasBulletin(conference.layout))
-        return true; // before loadOptions, which creates a missing options file
+        return {}; // before loadOptions, which creates a missing options file
     std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions());
     if (!writer)
-        return true;
-    writer->writeConference();
+        return {};
+    std::string error;
+    if (!writer->writeConference(error)) {
+        writer->abandon();
+        return {error};
+    }
     return writer->finish();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/error.h"
 #include "platform/file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -174,18 +176,22 @@ std::size_t NewsTable::workFileExcess() const
     return excessOver(storedFromWorkFile(file), decltype(record.newsText)::width);
 }
 
-void NewsTable::writeWorkFile()
+bool NewsTable::writeWorkFile()
 {
     editorBlock.setTitle(record.title.str());
     editorBlock.setRetainDays(record.retainDays);
-    platform::File file = platform::File::create(workFileName);
-    if (!file.isOpen())
-        return;
     const std::string text = workFileFromStored(bytesOf(record.newsText));
-    // A cut work file would come back as the item's text even from an
-    // editor left without saving; without one, nothing is read back.
-    if (file.writeAt(0, text.data(), text.size()) != static_cast<int64_t>(text.size()))
-        platform::removeFile(workFileName);
+    platform::File file = platform::File::create(workFileName);
+    const bool written = file.isOpen() && file.writeAt(0, text.data(), text.size()) == static_cast<int64_t>(text.size());
+    const int error = errno;
+    if (written && file.close() == 0)
+        return true;
+    // A cut text must not reach the editor, which would store it cut.
+    file.close();
+    platform::removeFile(workFileName);
+    const std::string message = std::string("Error writing ") + workFileName + ": " + std::strerror(written ? errno : error);
+    showTableError(message.c_str());
+    return false;
 }
 
 void NewsTable::readWorkFile()

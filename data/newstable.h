@@ -77,10 +77,10 @@ public:
     // byte more stored than shown, so a full memo may not fit.
     std::size_t formTextExcess() const;
     // `record`'s title and retainDays into editorBlock and its text into the
-    // work file, one line each. A work file that cannot be written (whole)
-    // is not reported and not left behind; the editor then starts without
-    // it.
-    void writeWorkFile();
+    // work file, one line each. A work file that cannot be written whole is
+    // removed and reported in an error box, and the answer is false: the
+    // editor must not start, or it would store a cut text.
+    bool writeWorkFile();
     // editorBlock's title and retainDays and the work file's text into
     // `record`. A work file that is missing or cannot be read gives an error
     // box, editorFailed() and an empty text; text beyond the field is cut

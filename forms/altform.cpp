@@ -97,7 +97,10 @@ Boolean TAltForm::loadItem()
             messageBox(std::string("News item could not be read: ") + eng_error_text(), mfError | mfOKButton);
             return False;
         }
-        newsTable->writeWorkFile();
+        // A work file that could not be written whole is gone and reported:
+        // the editor would only hand back a cut text.
+        if (!newsTable->writeWorkFile())
+            return False;
         ownsWorkFile_ = true;
     }
     setData(newsTable->editorBlock.data());

@@ -170,10 +170,10 @@ void TConferenceSelection::handleEvent(TEvent& event)
             listNewsItems(selectedConference);
         break;
     case cmExportBulletins:
-        // Only a failure is shown: a bulletin written needs no box.
-        if (selectFocused() && !writeBulletins(selectedConference))
-            messageBox("Bulletin files could not be written -- check the conference's news path",
-                       mfError | mfOKButton);
+        // A bulletin that could not be written keeps the old one: say which.
+        if (selectFocused())
+            for (const std::string& failure : writeBulletins(selectedConference))
+                messageBox(failure, mfError | mfOKButton);
         break;
     default:
         return;

@@ -261,12 +261,13 @@ TEST_F(AltFormTest, AWorkFileThatCannotBeReadStoresNothing)
         before = news.record;
     }
     // Something else stands under the work file's name: it opens, but
-    // holds no text to read.
+    // holds no text to read. (An edit would not get this far: its work
+    // file cannot be written, and the form does not open.)
     std::filesystem::create_directory(workFileName);
     typeAndConfirm("Retitled", "9");
-    EXPECT_EQ(runForm(0, at, appendEditor), cmOK);
+    EXPECT_EQ(runForm(1, 12, appendEditor), cmOK);
     EXPECT_EQ(boxes.lastText(), "Error opening editor output");
-    EXPECT_EQ(onlyItem(), before) << "the stored text is not replaced by nothing";
+    EXPECT_EQ(onlyItem(), before) << "nothing is stored from an unreadable work file";
 }
 
 TEST_F(AltFormTest, AWorkFileThatCannotBeWrittenWholeIsNotLeftForTheEditor)
@@ -278,20 +279,16 @@ TEST_F(AltFormTest, AWorkFileThatCannotBeWrittenWholeIsNotLeftForTheEditor)
         news.readAt(at);
         before = news.record;
     }
-    // The disk is full while the form writes the work file, and has room
-    // again when the item is stored. An editor left without saving must
-    // not hand back a cut text as the item's.
+    // The disk is full while the form writes the work file: the form does
+    // not open, so no editor can hand back a cut text as the item's.
     auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 0, at, editor("silent.sh"));
     {
         platform::WriteFailure full;
-        ASSERT_EQ(app->validView(form), form);
+        EXPECT_EQ(app->validView(form), nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(workFileName));
-    typeAndConfirm("Retitled", "9");
-    EXPECT_EQ(TProgram::deskTop->execView(form), cmOK);
-    TObject::destroy(form);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.lastText(), "Error opening editor output");
+    EXPECT_EQ(boxes.lastText().rfind(std::string("Error writing ") + workFileName + ": ", 0), 0u) << boxes.lastText();
     EXPECT_EQ(onlyItem(), before);
 }
 

@@ -167,8 +167,12 @@ TEST_F(NewsForm, AFullDiskIsSaidAndTheTypedItemStays)
     // Big enough for the files' present pages, too small for a new item.
     full.emplace(std::filesystem::file_size("CBTEXT.dt"));
     app->run();
-    ASSERT_EQ(hook.texts.size(), 1u);
+    // The add failed part way (its undo could not be written either), so
+    // the table is left for the repair, and the sysop is told so when the
+    // form lets go of it.
+    ASSERT_EQ(hook.texts.size(), 2u);
     EXPECT_EQ(hook.texts[0].rfind("News item could not be saved: Error ", 0), 0u) << hook.texts[0];
+    EXPECT_EQ(hook.texts[1], "Error writing table -- run [R]epair");
     const std::string open = lastSnapshot();
     EXPECT_NE(open.find("Conference News"), std::string::npos) << open;
     EXPECT_NE(open.find("Too big"), std::string::npos) << open;
