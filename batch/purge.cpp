@@ -58,7 +58,10 @@ bool purge(NewsTable& news, ReportStream& report)
     const NewsItemRecord item = news.record;
     if (news.deleteCurrent() < 0) {
         writeDecision(report, "FAILED", item);
-        report.failure(" " + eng_failure_text());
+        // Appended, not " " + text: GCC 12 warns (-Wrestrict) on that at -O3.
+        std::string reason = " ";
+        reason += eng_failure_text();
+        report.failure(reason);
         return false;
     }
     writeDecision(report, "YES", item);
