@@ -1,6 +1,7 @@
 #include "app/previewwindow.h"
 
 #include "data/conferencetable.h"
+#include "forms/modal.h"
 #include "tv/desktop.h"
 #include "tv/frame.h"
 #include "tv/keys.h"
@@ -15,15 +16,6 @@
 #include <optional>
 
 namespace {
-
-void runModal(TView* view)
-{
-    view = TProgram::application->validView(view);
-    if (!view)
-        return;
-    TProgram::deskTop->execView(view);
-    TObject::destroy(view);
-}
 
 // Every conference by name, as the news manager lists them.
 std::unique_ptr<TDataCollection> conferenceList()

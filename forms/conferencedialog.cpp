@@ -30,22 +30,8 @@ void printNumber(char* at, int16_t n)
     std::memcpy(at, text, std::min(std::strlen(text), numberSize - 1));
 }
 
-// The number text read as the C library's atoi does on a 16-bit int:
-// blanks, a sign, digits up to the first other character; no digits give 0.
-int16_t readNumber(const char* at)
-{
-    const std::string text(at, strnlen(at, numberSize));
-    const char* p = text.c_str();
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    uint16_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
-    return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - v) : v);
-}
+// The number text read as the C library's atoi does on a 16-bit int.
+int16_t readNumber(const char* at) { return atoi16(std::string_view(at, strnlen(at, numberSize))); }
 
 TField* withEnterAdvances(TField* field)
 {

@@ -1,5 +1,7 @@
 #include "forms/field.h"
 
+#include "support/text.h"
+
 #include "tv/commands.h"
 #include "tv/group.h"
 #include "tv/keys.h"
@@ -574,20 +576,8 @@ void TIntField::showValue()
 
 void TIntField::commitText()
 {
-    // As the C library's atoi on a 16-bit int: blanks, a sign, digits up
-    // to the first other character; only the low 16 bits are kept.
-    const char* p = data.get();
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    uint16_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
-    if (negative)
-        v = static_cast<uint16_t>(0u - v);
-    value = static_cast<short>(v);
+    // As the C library's atoi on a 16-bit int.
+    value = atoi16(data.get());
     showValue();
     modified = False;
 }

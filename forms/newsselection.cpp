@@ -7,6 +7,7 @@
 #include "engine/error.h"
 #include "forms/altform.h"
 #include "forms/datalistbox.h"
+#include "forms/modal.h"
 #include "forms/newsform.h"
 #include "support/text.h"
 #include "tv/button.h"
@@ -26,17 +27,6 @@ namespace {
 void showInformation(const char* text)
 {
     messageBox(text, mfInformation | mfOKButton);
-}
-
-// Tests the view with validView (which destroys it when it refuses to
-// open), runs it on the desktop and destroys it.
-void runModal(TView* view)
-{
-    view = TProgram::application->validView(view);
-    if (!view)
-        return;
-    TProgram::deskTop->execView(view);
-    TObject::destroy(view);
 }
 
 // The one place where the form for a news item is chosen, from the options

@@ -30,3 +30,17 @@ std::string twoDigits(int value)
     std::string s = std::to_string(value);
     return s.size() < 2 ? "0" + s : s;
 }
+
+int16_t atoi16(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    uint16_t v = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(text[at] - '0'));
+    return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - v) : v);
+}

@@ -42,3 +42,19 @@ TEST(Text, TwoDigits)
     EXPECT_EQ(twoDigits(59), "59");
     EXPECT_EQ(twoDigits(100), "100");
 }
+
+// Read as atoi reads a 16-bit int: leading blanks, one sign, digits up to
+// the first other character, the low 16 bits kept.
+TEST(Text, Atoi16)
+{
+    const struct {
+        const char* text;
+        int16_t value;
+    } cases[] = {
+        {"", 0},        {"abc", 0},       {"   12", 12},   {"\t-7x", -7},  {"+30", 30},
+        {"-", 0},       {"12 34", 12},    {"32767", 32767}, {"32768", -32768}, {"65537", 1},
+        {"-32768", -32768}, {"- 5", 0},   {"0042", 42},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(atoi16(c.text), c.value) << '"' << c.text << '"';
+}
