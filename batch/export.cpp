@@ -26,13 +26,32 @@ void deleteBulletins(const ConferenceRecord& conference, int16_t colorCodes)
         platform::removeFile(bulletinFileNames(conference, ccWildcat).ascii);
 }
 
+// Steps to the next record; whether the walk goes on. A step that fails,
+// or one more step than the table has records, is a damaged table, which
+// the report names.
+template <class Table>
+bool goesOn(Table& table, int32_t& stepsLeft, ReportStream& report, const char* damagedLine)
+{
+    const int stepped = table.readNext();
+    if (stepped > 0 && table.atEnd())
+        return false;
+    if (stepped > 0 && --stepsLeft > 0)
+        return true;
+    report.line(damagedLine);
+    return false;
+}
+
 // Deletes the bulletins of every conference; false, with the reason in the
-// report, when there is no conference to export to.
-bool deleteEveryBulletin(ReportStream& report)
+// report, when there is no conference to export to. A conference without a
+// news path would have its bulletins in the file system's root: it gets
+// none, nothing is deleted for it, and it joins `withoutPath`.
+bool deleteEveryBulletin(ReportStream& report, std::set<int16_t>& withoutPath)
 {
     ConferenceTable conferences;
     if (conferences.openFailed()) {
         report.line("Cannot open conference database");
+        if (conferences.damaged())
+            report.line(conferencesDamagedLine);
         return false;
     }
     if (conferences.recordCount() == 0) {
@@ -40,10 +59,16 @@ bool deleteEveryBulletin(ReportStream& report)
         return false;
     }
     const int16_t colorCodes = loadOptions().colorCodes;
-    // A step that fails (a damaged index) ends the walk, as in listNews.
+    int32_t stepsLeft = conferences.recordCount();
     do {
-        deleteBulletins(conferences.record, colorCodes);
-    } while (conferences.readNext() > 0 && !conferences.atEnd());
+        const ConferenceRecord& conference = conferences.record;
+        if (!hasNewsPath(conference)) {
+            report.line(noNewsPathLine(conference.confNumber));
+            withoutPath.insert(conference.confNumber);
+            continue;
+        }
+        deleteBulletins(conference, colorCodes);
+    } while (goesOn(conferences, stepsLeft, report, conferencesDamagedLine));
     return true;
 }
 
@@ -54,6 +79,8 @@ bool listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
     NewsTable news;
     if (news.openFailed()) {
         report.line("Error opening news database");
+        if (news.damaged())
+            report.line(newsDamagedLine);
         return false;
     }
     if (news.recordCount() == 0) {
@@ -61,6 +88,7 @@ bool listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
         return false;
     }
     report.field("Created", 12).field("Export", 8).field("Conf", 6).field("Title", 30).lineEnd();
+    int32_t stepsLeft = news.recordCount();
     do {
         const NewsItemRecord& item = news.record;
         report.field(reportDate(item.createdDay), 12).field("YES", 8).field(item.conference, 6);
@@ -69,7 +97,7 @@ bool listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
             report.field(item.conference, 6).field("YES", 8).lineEnd();
         // A step that fails leaves the item read before in `record`: stop
         // rather than list it twice.
-    } while (news.readNext() > 0 && !news.atEnd());
+    } while (goesOn(news, stepsLeft, report, newsDamagedLine));
     return true;
 }
 
@@ -82,12 +110,14 @@ void runExport(ReportStream& reportStream, StatusSink& status)
     reportStream.header("CrierBox automatic export for ");
     // Each table is closed before the next is opened, and both before the
     // bulletin writer opens them again.
-    if (!deleteEveryBulletin(reportStream))
+    std::set<int16_t> withoutPath;
+    if (!deleteEveryBulletin(reportStream, withoutPath))
         return;
     std::set<int16_t> exportedConferences;
     if (!listNews(reportStream, exportedConferences))
         return;
     reportStream.close();
     for (const int16_t conference : exportedConferences)
-        writeBulletins(conference);
+        if (!withoutPath.contains(conference))
+            writeBulletins(conference);
 }

@@ -38,9 +38,19 @@ void writeDecision(ReportStream& report, const char* decision, const NewsItemRec
     report.field(decision, 8).field(item.conference, 6).field(item.title.str(), 40);
 }
 
-// Reports the current item as kept and steps to the next one; false when
-// there is none.
-bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
+// What the walk does after an item.
+enum class Walk { Next, End, Damaged };
+
+// After a step forward: the next item, the end, or a step that failed.
+Walk afterStep(const NewsTable& news, int result)
+{
+    if (result < 0)
+        return Walk::Damaged;
+    return result > 0 && !news.atEnd() ? Walk::Next : Walk::End;
+}
+
+// Reports the current item as kept and steps to the next one.
+Walk keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
 {
     writeDecision(report, "NO", news.record);
     if (expiry.retain > 0)
@@ -50,35 +60,35 @@ bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
     report.lineEnd();
     // A step that fails (a damaged index) leaves the item read before in
     // `record`: the walk ends there rather than report it twice.
-    return news.readNext() > 0 && !news.atEnd();
+    return afterStep(news, news.readNext());
 }
 
 // Deletes the current item and reports it, then reads the item that
-// followed it; false when there is none. The decision is written only once
-// the delete is done, so a failed delete is never reported as purged.
-bool purge(NewsTable& news, ReportStream& report)
+// followed it. The decision is written only once the delete is done, so a
+// failed delete is never reported as purged.
+Walk purge(NewsTable& news, ReportStream& report)
 {
     const NewsItemRecord item = news.record;
     if (news.deleteCurrent() < 0) {
         writeDecision(report, "FAILED", item);
         report << " " << eng_error_text();
         report.lineEnd();
-        return false;
+        return Walk::Damaged;
     }
     writeDecision(report, "YES", item);
     report.lineEnd();
     // The table now stands on the following item, or, after the last item
     // in key order, on the one before it, which was reported already.
-    if (news.readAt(news.currentRecordNumber()) <= 0)
-        return false;
+    const int read = news.readAt(news.currentRecordNumber());
+    if (read <= 0)
+        return read < 0 ? Walk::Damaged : Walk::End;
     const int order = key_compare(static_cast<int16_t>(ItemKey::width), newsKeyDescription[2],
                                   news.record.itemKey.bytes().data(), item.itemKey.bytes().data());
-    return order >= 0 && !news.atEnd();
+    return order >= 0 && !news.atEnd() ? Walk::Next : Walk::End;
 }
 
-// Reports the current item and purges or keeps it; false when the walk is
-// over.
-bool examine(NewsTable& news, ReportStream& report, int16_t expirationDays, int32_t today)
+// Reports the current item and purges or keeps it.
+Walk examine(NewsTable& news, ReportStream& report, int16_t expirationDays, int32_t today)
 {
     report.field(reportDate(news.record.createdDay), 12);
     const Expiry expiry = expiryOf(news.record, expirationDays);
@@ -101,6 +111,8 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     NewsTable news;
     if (news.openFailed()) {
         reportStream.line("Error opening news file - terminating purge");
+        if (news.damaged())
+            reportStream.line(newsDamagedLine);
         return;
     }
     if (news.recordCount() == 0) {
@@ -108,6 +120,11 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
         return;
     }
     writeHeadings(reportStream);
-    while (examine(news, reportStream, options.expirationDays, today)) {
-    }
+    // Each item is examined once, so a walk that would examine more items
+    // than the table holds has met a damaged index.
+    Walk walk = Walk::Next;
+    for (int32_t left = news.recordCount(); walk == Walk::Next && left > 0; --left)
+        walk = examine(news, reportStream, options.expirationDays, today);
+    if (walk != Walk::End)
+        reportStream.line(newsDamagedLine);
 }

@@ -17,11 +17,14 @@
 //                " " and the first day a purge removes it, or " NEVER"
 //   failed item  created date (12) "FAILED" (8) conference (6) title (40)
 //                " " and the engine's error text; the purge stops there
-// A step to the next item that fails (a damaged index) ends the list.
+// A failed delete, a step to the next item that fails (a damaged index) or
+// a walk longer than the table's record count ends the list with the line
+// "News database damaged -- run crierbox --repair".
 // Or, instead of the headings and items, one of the lines
 //   "Invalid value in days to purge in options -- exiting"
 //                (expirationDays 0: the news table is not touched)
 //   "Error opening news file - terminating purge"
+//                (followed by the damaged line when the table is damaged)
 //   "News database empty--no news to purge"
 #include "batch/report.h"
 #include "batch/status.h"

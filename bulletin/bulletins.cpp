@@ -4,6 +4,7 @@
 #include "bulletin/printerpaper.h"
 #include "bulletin/simple.h"
 #include "data/conferencetable.h"
+#include "tv/msgbox.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ void writeBulletins(int16_t number)
     }
     if (!hasBulletin(conference.layout))
         return; // before loadOptions, which creates a missing options file
+    if (!hasNewsPath(conference)) {
+        messageBox(noNewsPathLine(number).c_str(), mfError | mfOKButton);
+        return;
+    }
     if (std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions()))
         writer->writeConference();
 }

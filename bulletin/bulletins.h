@@ -7,7 +7,10 @@
 // Writes the bulletin files of conference `number` afresh from the news
 // table, in its layout and the code set of the options. A conference that
 // is not in the conference table, or whose layout is none of the four,
-// gets nothing: no file is created or touched. Nothing is reported.
+// gets nothing: no file is created or touched. Nothing is reported, but
+// for a conference without a news path, which gets no bulletin either: an
+// error box says so ("Conference N has no news path -- no bulletin
+// written").
 void writeBulletins(int16_t number);
 
 // The writer of the conference's layout ('1' Simple Format, '2' Printer

@@ -27,6 +27,16 @@ BulletinFileNames bulletinFileNames(const ConferenceRecord& conference, int16_t 
     return names;
 }
 
+bool hasNewsPath(const ConferenceRecord& conference)
+{
+    return !trimRight(conference.newsPath.str()).empty();
+}
+
+std::string noNewsPathLine(int16_t conference)
+{
+    return "Conference " + std::to_string(conference) + " has no news path -- no bulletin written";
+}
+
 SignOff signOffFor(const ConferenceRecord& conference, const BbsOptions& options, std::string_view lead)
 {
     const std::string host = conference.hostName.str();
@@ -65,7 +75,9 @@ void BulletinWriter::writeConference()
     news.record.itemKey = makeItemKey(conferenceNumber_, 9999);
     if (news.findAtMost() <= 0)
         return;
-    while (news.record.conference == conferenceNumber_) {
+    // No item is written twice: a walk longer than the table is a damaged
+    // index going round.
+    for (int32_t left = news.recordCount(); left > 0 && news.record.conference == conferenceNumber_; --left) {
         write(news.record);
         if (news.readPrev() <= 0 || news.atBeginning())
             return;

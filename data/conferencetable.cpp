@@ -10,14 +10,15 @@ ConferenceTable::ConferenceTable(bool createIfMissing)
 
 bool ConferenceTable::open(bool createIfMissing)
 {
-    attach(isam_open(tableName, tableOpenMode));
-    if (table())
+    const TableOpening opening = openTable(tableName);
+    if (opening == TableOpening::Opened)
         return true;
-    if (!createIfMissing) {
+    if (!createIfMissing || opening == TableOpening::CannotOpen) {
         showTableError("Cannot open conference database");
         return false;
     }
-    if (eng_errno == notClosedCleanly) {
+    // A damaged table is mended, never created over.
+    if (opening != TableOpening::Missing) {
         showTableError("Conference File corrupted -- run [F]ile F[i]x");
         return false;
     }
@@ -25,8 +26,7 @@ bool ConferenceTable::open(bool createIfMissing)
         showTableError("Cannot create conference database");
         return false;
     }
-    attach(isam_open(tableName, tableOpenMode));
-    if (table())
+    if (openTable(tableName) == TableOpening::Opened)
         return true;
     showTableError("Cannot open conference database");
     return false;

@@ -96,6 +96,7 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
         const char* line;
         const char* box;
         bool bulletinsDeleted;
+        const char* then = nullptr;
     };
     const Case cases[] = {
         {"a fresh folder", [] {}, "Cannot open conference database", "Cannot open conference database", false},
@@ -116,13 +117,14 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
              addConferencesWithOldBulletins();
              leaveNewsTableChanged();
          },
-         "Error opening news database", "File corrupted -- run [R]epair", true},
+         "Error opening news database", "File corrupted -- run [R]epair", true,
+         "News database damaged -- run crierbox --repair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir fresh;
         c.prepare();
-        expectStoppedEarly(runExport, exportHeader, exportStatus, c.line, c.box);
+        expectStoppedEarly(runExport, exportHeader, exportStatus, c.line, c.box, c.then);
         if (!exists("N5"))
             continue;
         for (const int16_t conference : {5, 7, 9}) {
@@ -166,8 +168,9 @@ TEST_F(ExportTest, AStepThatFailsEndsTheList)
     breakIndexEntry(1, 3);
     exportNews();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], padded("5/26/1992   YES     1     Item 2", 56));
+    EXPECT_EQ(lines[5], "News database damaged -- run crierbox --repair");
     EXPECT_EQ(status.calls, windowOf(exportStatus));
 }
 

@@ -144,6 +144,7 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
         void (*prepare)();
         const char* line;
         const char* box;
+        const char* then = nullptr;
     };
     const Case cases[] = {
         {"a fresh folder", [] {}, "News database empty--no news to purge", nullptr},
@@ -155,7 +156,8 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
          },
          "News database empty--no news to purge", nullptr},
         {"a news table left changed", [] { leaveNewsTableChanged(); },
-         "Error opening news file - terminating purge", "File corrupted -- run [R]epair"},
+         "Error opening news file - terminating purge", "File corrupted -- run [R]epair",
+         "News database damaged -- run crierbox --repair"},
         {"expirationDays 0", [] { setExpirationDays(0); }, "Invalid value in days to purge in options -- exiting",
          nullptr},
     };
@@ -163,7 +165,7 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
         SCOPED_TRACE(c.what);
         TempDir fresh;
         c.prepare();
-        expectStoppedEarly(runPurge, purgeHeader, purgeStatus, c.line, c.box);
+        expectStoppedEarly(runPurge, purgeHeader, purgeStatus, c.line, c.box, c.then);
     }
 }
 
@@ -180,19 +182,24 @@ TEST_F(PurgeTest, AFailedDeleteIsReportedAndStopsThePurge)
     ASSERT_NE(at, std::string::npos);
     data.replace(at, key.size(), std::string("   1   7\0", 9));
     writeFileBytes("CBTEXT.dt", data);
+    const std::string index = readFileBytes("CBTEXT.nx");
 
     purge();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], padded("5/26/1992   NO      1     Kept", 66) + " NEVER");
-    const std::string failed = padded("1/1/1992    FAILED  1     Damaged", 66) + " Error ";
+    const std::string failed = padded("1/1/1992    FAILED  1     Damaged", 66) + " Error  347";
     EXPECT_EQ(lines[3].substr(0, failed.size()), failed) << lines[3];
+    EXPECT_EQ(lines[4], "News database damaged -- run crierbox --repair");
     EXPECT_EQ(status.calls, windowOf(purgeStatus));
-    // The table was closed: the engine now finds the index out of step
-    // with the data file (the delete had freed the record), not a table
-    // left open.
-    EXPECT_EQ(isam_open(NewsTable::tableName, tableOpenMode), nullptr);
-    EXPECT_EQ(eng_errno, 361);
+    // The refused delete changed nothing: both files are as they were, and
+    // the table opens with its three records.
+    EXPECT_EQ(readFileBytes("CBTEXT.dt"), data);
+    EXPECT_EQ(readFileBytes("CBTEXT.nx"), index);
+    IsamTable* table = isam_open(NewsTable::tableName, tableOpenMode);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(isam_count(table), 3);
+    isam_close(table);
 }
 
 TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
@@ -201,7 +208,12 @@ TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
         addItem(1, sequence, "Item " + std::to_string(sequence), today(), -1);
     breakIndexEntry(1, 3);
     purge();
-    EXPECT_EQ(decisions(), (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.back(), "News database damaged -- run crierbox --repair");
+    std::vector<std::string> listed = decisions();
+    listed.pop_back(); // the damaged line
+    EXPECT_EQ(listed, (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
     EXPECT_EQ(status.calls, windowOf(purgeStatus));
     EXPECT_FALSE(reportStream.isOpen());
 }
