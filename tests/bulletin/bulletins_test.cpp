@@ -168,3 +168,26 @@ TEST_F(WriteBulletinsTest, LayoutOutsideTheFourWritesNothing)
     EXPECT_TRUE(newsFiles().empty());
     EXPECT_FALSE(std::filesystem::exists(optionsFileName));
 }
+
+// A conference without a news path would have its bulletins in the file
+// system's root: it gets none, and an error box says so.
+TEST_F(WriteBulletinsTest, WithoutANewsPathNothingIsWrittenAndABoxSaysSo)
+{
+    {
+        ConferenceTable table(true);
+        table.record = fixtureConference(layoutSimple);
+        table.record.confNumber = 8;
+        table.record.newsPath.set(" \t");
+        table.record.asciiName.set("CBX14W");
+        table.record.ansiName.set("CBX14V");
+        table.isNew = true;
+        ASSERT_GT(table.saveCurrent(), 0);
+    }
+    addItem(8, 1);
+    writeBulletins(8);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Conference 8 has no news path -- no bulletin written");
+    EXPECT_EQ(boxes.shown().back().options, mfError | mfOKButton);
+    EXPECT_FALSE(std::filesystem::exists("/CBX14W"));
+    EXPECT_FALSE(std::filesystem::exists("CBX14W"));
+}
