@@ -1,12 +1,27 @@
 # Thin wrapper over CMake. `make` builds build/crierbox; see README.md.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Where `make install` puts the program, below $(DESTDIR); the build tree
+# it installs from.
+PREFIX ?= /usr/local
+BUILD_DIR ?= build
 
-.PHONY: all deps run test bench clean
+.PHONY: all deps run test bench clean install uninstall
 
 all:
-	@test -f build/CMakeCache.txt || cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIERBOX_TESTS=OFF
-	cmake --build build --target crierbox -j $(JOBS)
+	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIERBOX_TESTS=OFF
+	cmake --build $(BUILD_DIR) --target crierbox -j $(JOBS)
+
+# CMake's install rules do the work, so `cmake --install build` is the same.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# Exactly what install puts in place (see the install rules in CMakeLists.txt).
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/crierbox" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/crierbox.1" \
+	      "$(DESTDIR)$(PREFIX)/share/doc/crierbox/README.md"
+	@if [ -d "$(DESTDIR)$(PREFIX)/share/doc/crierbox" ]; then rmdir --ignore-fail-on-non-empty "$(DESTDIR)$(PREFIX)/share/doc/crierbox"; fi
 
 deps:
 	@tools/install-deps.sh

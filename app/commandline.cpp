@@ -23,6 +23,33 @@ void readSwitch(std::string_view argument, CommandLine& line)
     }
 }
 
+constexpr std::string_view directoryWithFolder = "--directory=";
+
+bool isDirectoryOption(std::string_view argument)
+{
+    return argument.starts_with("-C") || argument == "--directory" || argument.starts_with(directoryWithFolder);
+}
+
+// Returns the index of the last argument it used.
+int readDirectory(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    if (argument.starts_with(directoryWithFolder)) {
+        line.directories.emplace_back(argument.substr(directoryWithFolder.size()));
+        return at;
+    }
+    if (argument.starts_with("-C") && argument.size() > 2) {
+        line.directories.emplace_back(argument.substr(2));
+        return at;
+    }
+    if (at + 1 >= argc) {
+        line.folderMissingAfter = argument;
+        return at;
+    }
+    line.directories.emplace_back(argv[at + 1]);
+    return at + 1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
@@ -36,6 +63,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.versionRequested = true;
         else if (argument == "--repair")
             line.repairRequested = true;
+        else if (isDirectoryOption(argument))
+            i = readDirectory(argc, argv, i, line);
         else
             readSwitch(argument, line);
     }
@@ -44,18 +73,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 
 const char* usageText()
 {
-    return "Usage: crierbox [-p] [-e]\n"
-           "       crierbox --repair | --help | --version\n"
+    return "Usage: crierbox [-C DIR] [-p] [-e]\n"
+           "       crierbox [-C DIR] --repair | --help | --version\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
            "  -e         export: write the bulletins of every conference again\n"
            "             (with both, the purge runs first; /p and /e work too)\n"
+           "  -C DIR, --directory=DIR\n"
+           "             work in the data folder DIR instead of the working directory\n"
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
            "\n"
-           "Files, all in the working directory:\n"
+           "Files, all in the data folder (the working directory unless -C names one):\n"
            "  CRIERBOX.dt, CRIERBOX.nx   the conferences\n"
            "  CBTEXT.dt, CBTEXT.nx       the news items\n"
            "  CRIERBOX.OPT               the BBS options\n"

@@ -1,11 +1,15 @@
 // Entry point of CrierBox.
+#include "app/datafolder.h"
 #include "app/longoptions.h"
 #include "app/newsapp.h"
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
+    if (!enterDataFolder(argc, argv, std::cerr))
+        return 1;
     int exitCode = 0;
     if (runLongOption(argc, argv, exitCode))
         return exitCode;

@@ -6,6 +6,7 @@
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
+#include "forms/colordialogs.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
@@ -169,4 +170,14 @@ void TNewsApp::showAbout()
     about->insert(new TButton(TRect(14, 10, 25, 12), " OK", cmOK, bfDefault));
     deskTop->execView(about);
     TObject::destroy(about);
+}
+
+void TNewsApp::newsColorsCommand()
+{
+    showNewsColors();
+}
+
+void TNewsApp::screenColorsCommand()
+{
+    showScreenColors();
 }

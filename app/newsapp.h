@@ -65,11 +65,11 @@ private:
     void insertIndicators();
     StatusSink& jobStatus();
 
+    void newsColorsCommand();
+    void screenColorsCommand();
     // The dialogs behind these commands are not built yet: the handlers
     // take the command and do nothing.
     void conferencesCommand() {}
     void bbsCommonCommand() {}
-    void newsColorsCommand() {}
-    void screenColorsCommand() {}
     void manageNewsCommand() {}
 };

@@ -19,14 +19,14 @@ void paletteError(const char* what, const std::string& name)
     messageBox(text, mfError | mfOKButton);
 }
 
+} // namespace
+
 void redrawProgram(TProgram& program)
 {
     program.setState(sfExposed, False);
     program.setState(sfExposed, True);
     program.redraw();
 }
-
-} // namespace
 
 void loadPaletteFile(const std::string& name)
 {

@@ -15,6 +15,8 @@
 // palette as it was.
 #include <string>
 
+class TProgram;
+
 inline constexpr const char* screenPaletteFile = "CB.CFG";
 inline constexpr const char* newsPaletteFile = "CBNC.CFG";
 
@@ -25,6 +27,9 @@ void loadScreenPalette();
 void saveScreenPalette();
 // loadScreenPalette for "CBNC.CFG".
 void loadNewsPalette();
+
+// Shows the program again in the palette now in use.
+void redrawProgram(TProgram& program);
 
 // The same for a palette file of any name.
 void loadPaletteFile(const std::string& name);

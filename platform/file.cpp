@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -108,5 +109,13 @@ bool fileExists(const std::string& path)
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool changeDirectory(const std::string& path, std::string& reason)
+{
+    if (::chdir(path.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
 
 } // namespace platform

@@ -55,4 +55,9 @@ bool fileExists(const std::string& path);
 // true when the file is gone afterwards.
 bool removeFile(const std::string& path);
 
+// Makes the folder the working directory. False when it does not exist, is
+// not a folder or cannot be entered; `reason` then holds the system's
+// words for it.
+bool changeDirectory(const std::string& path, std::string& reason);
+
 } // namespace platform

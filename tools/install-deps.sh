@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make ninja-build pkg-config libncurses-dev libgtest-dev
-          libbenchmark-dev libsqlite3-dev tmux python3)
+          libbenchmark-dev libsqlite3-dev tmux python3 man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -50,6 +50,9 @@ TColorSelector::TColorSelector(const TRect& bounds, ColorSel aSelType) : TView(b
 {
     options |= ofSelectable | ofFirstClick | ofFramed;
     eventMask |= evBroadcast;
+    // On a terminal the label's highlight alone is easily missed: the
+    // cursor shows which selector the arrows move, and where.
+    showCursor();
 }
 
 void TColorSelector::draw()
@@ -71,6 +74,7 @@ void TColorSelector::draw()
         }
         writeLine(0, y, size.x, 1, b);
     }
+    setCursor((color % 4) * 3 + 1, color / 4);
 }
 
 void TColorSelector::colorChanged()

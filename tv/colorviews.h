@@ -28,8 +28,8 @@ inline unsigned infoNumber(const TEvent& event)
 
 // Sixteen foreground colours in four rows of four, or eight background
 // colours in two, each a block of three cells in its own colour; the
-// chosen one has a mark in its middle. Arrows move with wrapping, the
-// mouse picks.
+// chosen one has a mark in its middle, where the cursor stands while the
+// selector is focused. Arrows move with wrapping, the mouse picks.
 class TColorSelector : public TView {
 public:
     enum ColorSel { csBackground, csForeground };

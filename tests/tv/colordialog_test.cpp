@@ -132,3 +132,31 @@ TEST_F(ColorDialogTest, DrawsListsSelectorsAndSampleAndRemembersEachGroupsItem)
     EXPECT_EQ(attrs(44, 12, 1), "CF") << "no entry: the error colour";
     TObject::destroy(d);
 }
+
+TEST_F(ColorDialogTest, TheFocusedSelectorHasTheCursorOnItsChoice)
+{
+    TPalette p = original;
+    auto* d = new TColorDialog(nullptr, testGroups());
+    TProgram::deskTop->insert(d);
+    d->setData(&p);
+    // Desktop Color, entry 32: 70, black on light gray.
+    t.screen.key(kbTab);
+    t.screen.key(kbTab);
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(t.screen.cursor(), at(46, 3)) << "foreground 0: row 0, column 0";
+    EXPECT_NE(t.screen.cursorShape(), tv::CursorShape::hidden);
+
+    t.screen.key(kbDown);
+    t.screen.key(kbRight); // foreground 5
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(t.screen.cursor(), at(49, 4));
+
+    t.screen.key(kbTab); // background 7: row 1, column 3
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(t.screen.cursor(), at(55, 10));
+
+    t.screen.key(kbTab); // OK: no cursor
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(t.screen.cursorShape(), tv::CursorShape::hidden);
+    TObject::destroy(d);
+}
