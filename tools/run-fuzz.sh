@@ -5,11 +5,17 @@
 # (BUILD/seeds/<target>) and the inputs kept in fuzz/regressions/<target>.
 # An input that crashes, hangs or trips an oracle lands in
 # BUILD/findings/<target>-*; the run then ends with exit code 1. A line per
-# target tells how many inputs it ran.
+# target tells how many inputs it ran. Paths are absolute: the targets
+# work in a scratch folder of their own.
 set -euo pipefail
-build=${1:?usage: run-fuzz.sh BUILD SECONDS}
+build=$(realpath "${1:?usage: run-fuzz.sh BUILD SECONDS}")
 seconds=${2:?usage: run-fuzz.sh BUILD SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The targets write and sync table files for every input: in memory when
+# the machine offers a tmpfs.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 rm -rf "$build/seeds"
 "$build/fuzz/fuzzseeds" "$build/seeds" >/dev/null
