@@ -21,10 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Operation bytes that reach every kind of step of the tables target.
-const std::string kOps = std::string("\x01\x00\x01\x00\x05\x00\x01\x00\x02\x00\x00\x03\x00\x07\x00\x63\x00"
-                                     "\x00\x01\x00\x02\x00\x02\x02\x00\x03\x09\x00\x09\x00\x04\x05\x01\x04",
-                                     34);
+// Operation bytes that reach every kind of step of the tables target:
+// conference 1 found, its next sequence number taken, conference 9 added;
+// news found by nearest key and at most a key, read by number, an item
+// added, the current one changed, another read and deleted, one more added.
+// An input starts with 1 to purge first, with 0 not to.
+const std::string kOps = std::string("\x00\x01\x00\x01\x00\x09\x00"
+                                     "\x00\x01\x00\x02\x00"
+                                     "\x01\x01\x00\x09\x00"
+                                     "\x02\x01\x00"
+                                     "\x03\x07\x00\x4D\x00"
+                                     "\x05"
+                                     "\x02\x02\x00"
+                                     "\x04"
+                                     "\x03\x07\x00\x4E\x00",
+                                     35);
 
 struct Seed {
     std::string name;
@@ -71,13 +82,15 @@ void writeInput(const fs::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The folder a writer leaves, packed as an input of the table targets.
-bool packed(bool (*write)(), std::string& input)
+// The folder a writer leaves, packed as an input of the table targets,
+// without and with the purge first.
+bool packed(bool (*write)(), std::string& plain, std::string& purged)
 {
     TempDir folder;
     if (!write())
         return false;
-    input = packFolder(folderFiles(), kOps);
+    plain = packFolder(folderFiles(), std::string(1, '\0') + kOps);
+    purged = packFolder(folderFiles(), std::string(1, '\1') + kOps);
     return true;
 }
 
@@ -87,14 +100,15 @@ int writeTableCorpus(const fs::path& out)
     fs::create_directories(out / "repair");
     int written = 0;
     auto put = [&](const std::string& name, bool (*write)()) {
-        std::string input;
-        if (!packed(write, input)) {
+        std::string plain, purged;
+        if (!packed(write, plain, purged)) {
             std::fprintf(stderr, "fuzzseeds: %s not written\n", name.c_str());
             return false;
         }
-        writeInput(out / "tables" / name, input);
-        writeInput(out / "repair" / name, input);
-        written += 2;
+        writeInput(out / "tables" / name, plain);
+        writeInput(out / "tables" / (name + "-purged"), purged);
+        writeInput(out / "repair" / name, plain);
+        written += 3;
         return true;
     };
     for (const Seed& seed : tableSeeds())
