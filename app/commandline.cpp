@@ -50,6 +50,58 @@ int readDirectory(int argc, const char* const* argv, int at, CommandLine& line)
     return at + 1;
 }
 
+constexpr std::string_view waitWithSeconds = "--wait=";
+constexpr int mostWaitSeconds = 86400;
+
+bool isWaitOption(std::string_view argument) { return argument == "--wait" || argument.starts_with(waitWithSeconds); }
+
+void setWait(std::string_view value, CommandLine& line)
+{
+    int seconds = 0;
+    for (const char c : value) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || seconds > mostWaitSeconds) {
+            line.waitInvalid = true;
+            return;
+        }
+        seconds = seconds * 10 + (c - '0');
+    }
+    line.waitInvalid = value.empty() || seconds > mostWaitSeconds;
+    line.waitSeconds = line.waitInvalid ? -1 : seconds;
+}
+
+// Returns the index of the last argument it used.
+int readWait(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    if (argument.starts_with(waitWithSeconds)) {
+        setWait(argument.substr(waitWithSeconds.size()), line);
+        return at;
+    }
+    if (at + 1 >= argc) {
+        line.waitInvalid = true;
+        return at;
+    }
+    setWait(argv[at + 1], line);
+    return at + 1;
+}
+
+constexpr std::string_view previewWithTarget = "--preview=";
+
+// Returns the index of the last argument it used.
+int readPreview(int argc, const char* const* argv, int at, CommandLine& line)
+{
+    const std::string_view argument = argv[at];
+    line.previewRequested = true;
+    if (argument.starts_with(previewWithTarget)) {
+        line.previewTarget = argument.substr(previewWithTarget.size());
+        return at;
+    }
+    if (at + 1 >= argc)
+        return at;
+    line.previewTarget = argv[at + 1];
+    return at + 1;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv)
@@ -63,8 +115,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.versionRequested = true;
         else if (argument == "--repair")
             line.repairRequested = true;
+        else if (argument == "--preview" || argument.starts_with(previewWithTarget))
+            i = readPreview(argc, argv, i, line);
+        else if (argument == "--plain")
+            line.plainRequested = true;
         else if (isDirectoryOption(argument))
             i = readDirectory(argc, argv, i, line);
+        else if (isWaitOption(argument))
+            i = readWait(argc, argv, i, line);
         else
             readSwitch(argument, line);
     }
@@ -73,8 +131,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 
 const char* usageText()
 {
-    return "Usage: crierbox [-C DIR] [-p] [-e]\n"
-           "       crierbox [-C DIR] --repair | --help | --version\n"
+    return "Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e]\n"
+           "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
+           "       crierbox [-C DIR] [--wait SECONDS] --repair | --help | --version\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
@@ -82,6 +141,14 @@ const char* usageText()
            "             (with both, the purge runs first; /p and /e work too)\n"
            "  -C DIR, --directory=DIR\n"
            "             work in the data folder DIR instead of the working directory\n"
+           "  --wait SECONDS, --wait=SECONDS\n"
+           "             while another CrierBox run has the tables open, wait at most\n"
+           "             this long for them (-p and -e: 120 unless given, --repair: 0);\n"
+           "             then -p and -e report that nothing was done\n"
+           "  --preview NUMBER|FILE\n"
+           "             show the bulletin of conference NUMBER, or any bulletin FILE,\n"
+           "             as the callers see it: in colour on a terminal, plain in a pipe\n"
+           "  --plain    with --preview: the text without colours, also on a terminal\n"
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"

@@ -8,10 +8,18 @@
 // The long options (--help, --version, --repair) are whole arguments;
 // their second character '-' names no switch.
 //
+// --preview takes the argument after it whole (or the one after "="), a
+// conference number or a bulletin file, which is never read as a switch;
+// --plain asks for the preview without colours.
+//
 // The data folder is named as make, git and tar take it: -C DIR, -CDIR,
 // --directory=DIR or --directory DIR. The folder argument is taken whole,
 // so a folder such as /etc is never read as the switch e. Several are
 // entered in turn, each from the one before.
+//
+// --wait SECONDS (or --wait=SECONDS): how long a batch run, or --repair,
+// waits for tables another CrierBox run has open (batch/tablelocks.h);
+// a batch run waits 120 seconds unless told, --repair not at all.
 #include <string>
 #include <vector>
 
@@ -22,9 +30,17 @@ struct CommandLine {
     bool helpRequested = false;
     bool versionRequested = false;
     bool repairRequested = false;
+    bool previewRequested = false;
+    bool plainRequested = false;
+    // Empty when --preview ended the line.
+    std::string previewTarget;
     std::vector<std::string> directories;
     // The -C or --directory that ended the line without its folder.
     std::string folderMissingAfter;
+    // The seconds --wait gave; -1 when it was not given.
+    int waitSeconds = -1;
+    // The --wait whose value was missing or not a number of seconds.
+    bool waitInvalid = false;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

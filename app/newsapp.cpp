@@ -3,10 +3,16 @@
 #include "app/commandline.h"
 #include "app/indicators.h"
 #include "app/infowindow.h"
+#include "app/previewwindow.h"
 #include "batch/export.h"
 #include "batch/purge.h"
 #include "batch/status.h"
+#include "batch/tablelocks.h"
 #include "forms/colordialogs.h"
+#include "forms/conferencedialog.h"
+#include "forms/fixtables.h"
+#include "forms/newsselection.h"
+#include "forms/optionsdialog.h"
 #include "forms/palettefile.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
@@ -37,6 +43,7 @@ void TNewsApp::parseCommandLine(int argc, const char* const* argv)
     batchMode = line.batchMode;
     purgeRequested = line.purgeRequested;
     exportRequested = line.exportRequested;
+    waitSeconds = line.waitSeconds < 0 ? defaultWaitSeconds : line.waitSeconds;
 }
 
 void TNewsApp::runBatch()
@@ -58,6 +65,11 @@ void TNewsApp::runBatch()
 
 void TNewsApp::runJobs()
 {
+    TableLocks tables;
+    if (!tables.waitFor(batchTables(purgeRequested, exportRequested), waitSeconds, jobStatus())) {
+        reportTablesInUse(reportStream, purgeRequested, exportRequested);
+        return;
+    }
     if (purgeRequested)
         runPurge();
     if (exportRequested)
@@ -70,12 +82,16 @@ void TNewsApp::insertIndicators()
     r.a.x = r.b.x - 9;
     r.b.y = r.a.y + 1;
     clockIndicator = new TClockIndicator(r);
+    // Both keep to the right edge (and the memory figure to the bottom)
+    // when the terminal is resized.
+    clockIndicator->growMode = gfGrowLoX | gfGrowHiX;
     insert(clockIndicator);
 
     r = getExtent();
     r.a.x = r.b.x - 13;
     r.a.y = r.b.y - 1;
     memoryIndicator = new TMemoryIndicator(r);
+    memoryIndicator->growMode = gfGrowAll;
     insert(memoryIndicator);
 }
 
@@ -104,13 +120,16 @@ TMenuBar* TNewsApp::initMenuBar(TRect r)
                            *new TSubMenu("~F~ile", kbAltF) +
                                *new TMenuItem("C~o~nferences", cmConferences, kbAltO, hcNoContext, "Alt-O") +
                                newLine() +
+                               *new TMenuItem("F~i~x Tables", cmFixTables, kbNoKey, hcNoContext) +
+                               newLine() +
                                *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt-X") +
                            *new TSubMenu("~C~onfigure", kbAltC) +
                                *new TMenuItem("~B~BS Common", cmBbsCommon, kbAltB, hcNoContext, "Alt-B") +
                                *new TMenuItem("N~e~ws Colors", cmNewsColors, kbAltE, hcNoContext, "Alt-E") +
                                *new TMenuItem("~S~creen Colors", cmScreenColors, kbAltS, hcNoContext, "Alt-S") +
                            *new TSubMenu("~N~ews", kbAltN) +
-                               *new TMenuItem("Manage News", cmManageNews, kbF4, hcNoContext, "F4"));
+                               *new TMenuItem("Manage News", cmManageNews, kbF4, hcNoContext, "F4") +
+                               *new TMenuItem("~P~review Bulletin", cmPreviewBulletin, kbF5, hcNoContext, "F5"));
 }
 
 TStatusLine* TNewsApp::initStatusLine(TRect r)
@@ -145,10 +164,31 @@ void TNewsApp::handleEvent(TEvent& event)
     case cmManageNews:
         manageNewsCommand();
         break;
+    case cmFixTables:
+        fixTables();
+        break;
+    case cmPreviewBulletin:
+        previewBulletin();
+        break;
     default:
         return;
     }
     clearEvent(event);
+}
+
+void TNewsApp::conferencesCommand()
+{
+    showConferences();
+}
+
+void TNewsApp::bbsCommonCommand()
+{
+    showBbsOptions();
+}
+
+void TNewsApp::manageNewsCommand()
+{
+    manageNews();
 }
 
 void TNewsApp::idle()

@@ -8,7 +8,9 @@
 // constructor runs the purge, then the export, each behind the
 // "Information" window, and ends the process with exit code 0 (BBS event
 // schedulers rely on it; the jobs put every failure in their report); the
-// event loop never runs. No message box waits in a batch run: without a
+// event loop never runs. Before the first job the run takes the tables its
+// jobs need, waiting for them at most waitSeconds (batch/tablelocks.h).
+// No message box waits in a batch run: without a
 // screen the boxes go to standard error as they come, with one they are
 // written there once the terminal is given back. Without a batch switch the
 // indicators are inserted and the screen palette is loaded from "CB.CFG".
@@ -29,6 +31,8 @@ constexpr ushort cmBbsCommon = 103;
 constexpr ushort cmNewsColors = 104;
 constexpr ushort cmScreenColors = 105;
 constexpr ushort cmManageNews = 106;
+constexpr ushort cmFixTables = 107;
+constexpr ushort cmPreviewBulletin = 109;
 
 class TNewsApp : public TApplication {
 public:
@@ -53,6 +57,8 @@ public:
     ushort batchMode = 0;
     ushort purgeRequested = 0;
     ushort exportRequested = 0;
+    // How long a batch run waits for tables another run has open.
+    int waitSeconds = 0;
     // Owned by the application once inserted; null in a batch run.
     TMemoryIndicator* memoryIndicator = nullptr;
     TClockIndicator* clockIndicator = nullptr;
@@ -65,11 +71,9 @@ private:
     void insertIndicators();
     StatusSink& jobStatus();
 
+    void conferencesCommand();
+    void bbsCommonCommand();
     void newsColorsCommand();
     void screenColorsCommand();
-    // The dialogs behind these commands are not built yet: the handlers
-    // take the command and do nothing.
-    void conferencesCommand() {}
-    void bbsCommonCommand() {}
-    void manageNewsCommand() {}
+    void manageNewsCommand();
 };

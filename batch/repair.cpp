@@ -5,58 +5,45 @@
 #include <vector>
 
 #include "batch/report.h"
+#include "batch/status.h"
+#include "batch/tablelocks.h"
 #include "data/tableshape.h"
-#include "platform/file.h"
 
-namespace {
-
-// Locks every existing file of the tables; false, with the reason on
-// `errors`, when one cannot be locked.
-bool lockTables(const std::vector<TableShape>& tables, std::vector<platform::File>& locks, std::ostream& errors)
+RepairRun repairTables(int waitSeconds)
 {
-    for (const TableShape& table : tables) {
-        for (const char* extension : {".dt", ".nx"}) {
-            const std::string path = table.name + extension;
-            if (!platform::fileExists(path))
-                continue;
-            platform::File file = platform::File::open(path, platform::File::Access::ReadOnly);
-            if (!file.isOpen()) {
-                errors << "CrierBox repair: " << path << " cannot be opened; nothing was changed\n";
-                return false;
-            }
-            if (!file.tryLockExclusive()) {
-                errors << "CrierBox repair: " << path << " is in use by another process; nothing was changed\n";
-                return false;
-            }
-            locks.push_back(std::move(file));
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-int runRepair(std::ostream& console, std::ostream& errors)
-{
+    RepairRun run;
     const std::vector<TableShape> tables = {conferenceTableShape(), newsTableShape()};
-    std::vector<platform::File> locks;
-    if (!lockTables(tables, locks, errors))
-        return 1;
-    std::vector<std::string> block = {reportHeader("CrierBox repair for ")};
+    TableLocks locks;
+    SilentStatus nowhere;
+    if (!locks.waitFor({tables[0].name, tables[1].name}, waitSeconds, nowhere)) {
+        run.inUse = true;
+        run.errors.push_back(locks.busyFile() + " is in use by another process; nothing was changed");
+        return run;
+    }
+    run.block.push_back(reportHeader("CrierBox repair for "));
     bool usable = true;
     for (const TableShape& table : tables) {
         const TableRepair repair = repairTable(table);
         usable = usable && repair.usable();
         for (const std::string& line : repair.lines)
-            block.push_back(table.name + ": " + line);
+            run.block.push_back(table.name + ": " + line);
     }
     ReportStream report;
     OpenReport open(report);
     if (!report.isOpen())
-        errors << "CrierBox repair: " << reportFileName << " cannot be appended to\n";
-    for (const std::string& line : block) {
-        console << line << '\n';
+        run.errors.push_back(std::string(reportFileName) + " cannot be appended to");
+    for (const std::string& line : run.block)
         report.line(line);
-    }
-    return usable ? 0 : 1;
+    run.exitCode = usable ? 0 : 1;
+    return run;
+}
+
+int runRepair(std::ostream& console, std::ostream& errors, int waitSeconds)
+{
+    const RepairRun run = repairTables(waitSeconds);
+    for (const std::string& line : run.errors)
+        errors << "CrierBox repair: " << line << '\n';
+    for (const std::string& line : run.block)
+        console << line << '\n';
+    return run.exitCode;
 }

@@ -13,6 +13,10 @@ bool ConferenceTable::open(bool createIfMissing)
     const TableOpening opening = openTable(tableName);
     if (opening == TableOpening::Opened)
         return true;
+    if (opening == TableOpening::InUse) {
+        showTableError(tablesInUseText);
+        return false;
+    }
     if (!createIfMissing || opening == TableOpening::CannotOpen) {
         showTableError("Cannot open conference database");
         return false;
@@ -68,12 +72,14 @@ int ConferenceTable::deleteCurrent()
     return exchange([](IsamTable* t, char*) { return isam_delete(t); });
 }
 
-int16_t ConferenceTable::takeNextSeq(int16_t number)
+std::optional<int16_t> ConferenceTable::takeNextSeq(int16_t number)
 {
-    findConference(number);
+    if (findConference(number) <= 0)
+        return std::nullopt;
     const int16_t sequence = record.nextSeq;
     record.nextSeq = static_cast<int16_t>(sequence + 1);
     isNew = false;
-    saveCurrent();
+    if (saveCurrent() <= 0)
+        return std::nullopt;
     return sequence;
 }

@@ -17,6 +17,7 @@
 #include "data/records.h"
 
 #include <cstdint>
+#include <optional>
 
 class ConferenceTable : public KeyedTable<ConferenceRecord> {
 public:
@@ -46,9 +47,10 @@ public:
     int saveCurrent();
     int deleteCurrent();
 
-    // The conference's nextSeq, which is raised by one and stored. The
-    // conference must exist.
-    int16_t takeNextSeq(int16_t number);
+    // The conference's nextSeq, which is raised by one and stored; nothing
+    // when the conference is not on file or the raised number could not be
+    // stored, so no item is ever numbered with a number that was not taken.
+    std::optional<int16_t> takeNextSeq(int16_t number);
 
 private:
     bool open(bool createIfMissing);

@@ -82,6 +82,31 @@ void TDataCollection::freeItem(void* item)
     delete[] static_cast<char*>(item);
 }
 
+// The number that orders entries of equal text: the conference number or
+// the record number, by the entry's layout.
+int32_t TDataCollection::entryNumber(const void* entry) const
+{
+    if (entrySize_ == conferenceEntrySize)
+        return conferenceEntryNumber(entry);
+    if (entrySize_ == newsEntrySize)
+        return newsEntryRecordNumber(entry);
+    return 0;
+}
+
+ccIndex TDataCollection::insert(void* item)
+{
+    if (!duplicates || numberKeys_)
+        return TStringCollection::insert(item);
+    ccIndex i = 0;
+    search(keyOf(item), i);
+    const int32_t number = entryNumber(item);
+    while (i < count && compare(items[i], item) == 0 && entryNumber(items[i]) <= number)
+        ++i;
+    const ccIndex before = count;
+    atInsert(i, item);
+    return count > before ? i : ccNotFound;
+}
+
 bool TDataCollection::insertEntry(std::unique_ptr<char[]> entry)
 {
     const ccIndex at = insert(entry.get());

@@ -4,6 +4,10 @@
 // char blocks of entrySize bytes from new[], handed over on insertion; the
 // collection owns them (atFree frees one at once, destruction frees all).
 // Duplicate keys are refused: an entry whose key is present is not stored.
+// With duplicates switched on (the list dialogs, where two conferences or
+// items may share a name) every entry is kept, and entries with equal
+// texts stand in the order of their numbers (conference or record number);
+// a search still lands on the first of them.
 //
 // Entry layouts (in memory only; numbers little-endian as on the DOS
 // program's machine):
@@ -38,6 +42,7 @@ public:
 
     int compare(void* key1, void* key2) override;
     void freeItem(void* item) override;
+    ccIndex insert(void* item) override;
 
     // Inserts the entry at its sorted place and answers true, or frees it
     // and answers false when its key is present or the collection is full.
@@ -47,6 +52,8 @@ public:
     bool numberKeys() const { return numberKeys_; }
 
 private:
+    int32_t entryNumber(const void* entry) const;
+
     int16_t entrySize_;
     bool numberKeys_;
 };

@@ -33,6 +33,11 @@ constexpr int16_t dataFileMissing = 11;
 constexpr int16_t fileNotOpened = 8;
 constexpr int16_t outOfMemory = 6;
 
+// The box of a table another CrierBox process has open (the engine's
+// eng_in_use): the table is not opened, and nothing is created.
+inline constexpr const char* tablesInUseText =
+    "The tables are in use by another CrierBox run -- try again in a moment";
+
 // The tables' boxes: the error kind with one OK button.
 void showTableError(const char* text);
 
@@ -41,6 +46,7 @@ enum class TableOpening {
     Opened,
     Missing,          // no data file: the table may be created
     CannotOpen,       // the files are there but the system refuses them
+    InUse,            // another CrierBox process holds the table
     NotClosedCleanly, // the crash mark: --repair mends it
     Damaged,          // files no table of this kind can have: --repair mends them
 };
@@ -83,6 +89,8 @@ protected:
         table_.reset();
         if (!refused && code == dataFileMissing)
             return TableOpening::Missing;
+        if (!refused && code == eng_in_use)
+            return TableOpening::InUse;
         if (!refused && (code == fileNotOpened || code == outOfMemory))
             return TableOpening::CannotOpen;
         damaged_ = true;

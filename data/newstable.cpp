@@ -43,6 +43,10 @@ bool NewsTable::open()
     const TableOpening opening = openTable(tableName);
     if (opening == TableOpening::Opened)
         return true;
+    if (opening == TableOpening::InUse) {
+        showTableError(tablesInUseText);
+        return false;
+    }
     if (opening == TableOpening::CannotOpen) {
         showTableError("Cannot open news database");
         return false;

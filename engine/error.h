@@ -13,6 +13,10 @@ extern int16_t eng_errline;      // place of the failure within its module
 extern int16_t eng_errfunc;      // function number: 100-125 flen3, 200-229 btreev33, 300-342 isamv3
 extern const char* eng_errfile;  // module name: "flen3", "btreev33" or "isamv3"
 
+// The code of an open refused because another process has the file open
+// (flen3 locks every file it opens until it is closed).
+constexpr int16_t eng_in_use = 33;
+
 // Records (module, function, code, line) unless code is 0; always -1.
 int eng_error(const char* module, int function, int code, int line);
 

@@ -7,10 +7,12 @@
 #include "engine/btreev33.h"
 #include "engine/error.h"
 #include "platform/file.h"
+#include "platform/filelock.h"
 
 // The descriptors, header block and operating-system file of one open file.
 // members never grows after allocation, so member pointers stay valid.
 struct OpenFile {
+    platform::FileLock lock; // held while the file is open; declared first, so let go after fd closes
     platform::File fd;
     std::vector<char> headerBlock;
     std::vector<FileMember> members;
@@ -506,8 +508,16 @@ FileMember* rf_open(const char* path, int mode)
         return nullptr;
     }
     uint16_t applied = static_cast<uint16_t>((mode & 0x7FFF) | kModeAlways);
+    // The lock comes before the first byte is read, so what is read is not
+    // in the middle of another process's change.
+    platform::FileLock::Result locked;
+    platform::FileLock lock = platform::FileLock::take(path, locked);
+    if (locked == platform::FileLock::Result::busy) {
+        fail(103, eng_in_use, 517);
+        return nullptr;
+    }
     platform::File fd = platform::File::open(path);
-    if (!fd.isOpen()) {
+    if (!fd.isOpen() || !lock.held()) {
         fail(103, 8, 515);
         return nullptr;
     }
@@ -529,6 +539,7 @@ FileMember* rf_open(const char* path, int mode)
     const bool data = peek.kind() == kKindData;
     OpenFile* of = keep(allocateDescriptors(peek.capacity()));
     of->fd = std::move(fd);
+    of->lock = std::move(lock);
     FileMember* m0 = &of->members[0];
     const size_t blockBytes = data ? FileHeader::Size : of->headerBlock.size();
     if (of->fd.readAt(0, of->headerBlock.data(), blockBytes) != static_cast<int64_t>(blockBytes)) {

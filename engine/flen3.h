@@ -43,6 +43,12 @@
 // A file opened with any other value is opened in recovery access
 // (read-only) with error 142 recorded.
 //
+// A file is locked (an exclusive flock, platform/filelock.h) from rf_open
+// to rf_close, so two processes never work on one file at once; the locks
+// of one process are shared, so a second open of a file the process holds
+// open is not refused. rf_open fails with eng_in_use (line 517) when
+// another process holds the lock; it waits for nothing.
+//
 // Damaged files fail rather than misread: header fields no engine-written
 // file can hold fail the open with 139 (line 581; capacity below 1 with
 // 138, line 553); so do, in a clean file, a free count and free head of

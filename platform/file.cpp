@@ -11,7 +11,11 @@ namespace platform {
 
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
-}
+int writeFailures = 0;
+} // namespace
+
+WriteFailure::WriteFailure() { ++writeFailures; }
+WriteFailure::~WriteFailure() { --writeFailures; }
 
 File::~File() { close(); }
 
@@ -61,6 +65,10 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
 {
     if (fd_ < 0 || offset < 0)
         return -1;
+    if (writeFailures > 0) {
+        errno = ENOSPC;
+        return -1;
+    }
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < length) {
@@ -106,6 +114,12 @@ bool fileExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isEnterableDirectory(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }

@@ -52,6 +52,10 @@ private:
 };
 
 bool fileExists(const std::string& path);
+// true when path names a directory that can be made current (it exists,
+// is a directory and may be searched), as chdir would allow; the current
+// directory is not changed. An empty path names none.
+bool isEnterableDirectory(const std::string& path);
 // true when the file is gone afterwards.
 bool removeFile(const std::string& path);
 
@@ -59,5 +63,15 @@ bool removeFile(const std::string& path);
 // not a folder or cannot be entered; `reason` then holds the system's
 // words for it.
 bool changeDirectory(const std::string& path, std::string& reason);
+
+// A fault seam for tests: while one lives, every File::writeAt fails as
+// on a full disk, writing nothing.
+class WriteFailure {
+public:
+    WriteFailure();
+    ~WriteFailure();
+    WriteFailure(const WriteFailure&) = delete;
+    WriteFailure& operator=(const WriteFailure&) = delete;
+};
 
 } // namespace platform

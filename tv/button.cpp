@@ -201,3 +201,34 @@ void TButton::setState(ushort aState, Boolean enable)
     if (aState & sfFocused)
         makeDefault(enable);
 }
+
+// ---- streaming ----
+
+const char* const TButton::name = "TButton";
+
+TStreamable* TButton::build()
+{
+    return new TButton(streamableInit);
+}
+
+TButton::TButton(StreamableInit) : TView(streamableInit), title(nullptr), command(0), flags(0), amDefault(False) {}
+
+TStreamableClass RButton(TButton::name, TButton::build);
+
+void TButton::write(opstream& os)
+{
+    TView::write(os);
+    writeText(os, title);
+    os << command << flags << static_cast<uchar>(amDefault ? 1 : 0);
+}
+
+void* TButton::read(ipstream& is)
+{
+    TView::read(is);
+    delete[] title;
+    title = readText(is);
+    uchar isDefault = 0;
+    is >> command >> flags >> isDefault;
+    amDefault = Boolean(isDefault != 0);
+    return this;
+}

@@ -25,7 +25,14 @@ public:
 
     const char* title;
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TButton(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
     ushort command;
     uchar flags;
     Boolean amDefault;

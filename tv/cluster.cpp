@@ -321,3 +321,70 @@ void TCheckBoxes::press(int item)
     if (item < 16)
         value ^= static_cast<ushort>(1u << item);
 }
+
+// ---- streaming ----
+
+const char* const TCluster::name = "TCluster";
+
+TStreamable* TCluster::build()
+{
+    return new TCluster(streamableInit);
+}
+
+TCluster::TCluster(StreamableInit) : TView(streamableInit), strings(nullptr) {}
+
+TStreamableClass RCluster(TCluster::name, TCluster::build);
+
+void TCluster::write(opstream& os)
+{
+    TView::write(os);
+    os << value << static_cast<short>(sel) << enableMask;
+    const ccIndex count = strings ? strings->getCount() : 0;
+    os << static_cast<ushort>(count);
+    for (ccIndex i = 0; i < count; ++i)
+        writeText(os, static_cast<const char*>(strings->at(i)));
+}
+
+void* TCluster::read(ipstream& is)
+{
+    TView::read(is);
+    short s = 0;
+    is >> value >> s >> enableMask;
+    sel = s;
+    const ushort count = is.readWord();
+    TObject::destroy(strings);
+    strings = new TStringCollection(count, 0);
+    for (ushort i = 0; i < count && !is.fail(); ++i) {
+        char* text = readText(is);
+        strings->atInsert(strings->getCount(), text ? text : newStr(""));
+    }
+    if (sel < 0 || sel >= std::max<int>(strings->getCount(), 1))
+        sel = 0;
+    return this;
+}
+
+// ---- streaming ----
+
+const char* const TRadioButtons::name = "TRadioButtons";
+
+TStreamable* TRadioButtons::build()
+{
+    return new TRadioButtons(streamableInit);
+}
+
+TRadioButtons::TRadioButtons(StreamableInit) : TCluster(streamableInit) {}
+
+TStreamableClass RRadioButtons(TRadioButtons::name, TRadioButtons::build);
+
+// ---- streaming ----
+
+const char* const TCheckBoxes::name = "TCheckBoxes";
+
+TStreamable* TCheckBoxes::build()
+{
+    return new TCheckBoxes(streamableInit);
+}
+
+TCheckBoxes::TCheckBoxes(StreamableInit) : TCluster(streamableInit) {}
+
+TStreamableClass RCheckBoxes(TCheckBoxes::name, TCheckBoxes::build);

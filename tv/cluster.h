@@ -44,6 +44,15 @@ public:
     ushort enableMask = 0xFFFF;
     TStringCollection* strings;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TCluster(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+
 private:
     int column(int item);
     int findSel(TPoint p);
@@ -60,6 +69,13 @@ public:
     void movedTo(int item) override;
     void press(int item) override;
     void setData(void* rec) override;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TRadioButtons(StreamableInit);
+    const char* streamableName() const override { return name; }
 };
 
 class TCheckBoxes : public TCluster {
@@ -69,4 +85,11 @@ public:
     void draw() override;
     Boolean mark(int item) override;
     void press(int item) override;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TCheckBoxes(StreamableInit);
+    const char* streamableName() const override { return name; }
 };

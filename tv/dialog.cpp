@@ -57,3 +57,16 @@ Boolean TDialog::valid(ushort command)
 {
     return command == cmCancel ? True : TGroup::valid(command);
 }
+
+// ---- streaming ----
+
+const char* const TDialog::name = "TDialog";
+
+TStreamable* TDialog::build()
+{
+    return new TDialog(streamableInit);
+}
+
+TDialog::TDialog(StreamableInit) : TWindowInit(nullptr), TWindow(streamableInit) {}
+
+TStreamableClass RDialog(TDialog::name, TDialog::build);

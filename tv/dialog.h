@@ -12,4 +12,11 @@ public:
     TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
     Boolean valid(ushort command) override;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TDialog(StreamableInit);
+    const char* streamableName() const override { return name; }
 };

@@ -1,10 +1,18 @@
 #include "tv/drawbuf.h"
 
+#include "tv/screen.h"
+
+#include <algorithm>
 #include <cstring>
+
+TDrawBuffer::TDrawBuffer()
+    : cells_(static_cast<size_t>(std::max<int>(maxViewWidth, TScreen::screenWidth))), data(cells_.data())
+{
+}
 
 void TDrawBuffer::put(int indent, char c, ushort attr)
 {
-    if (indent < 0 || indent >= maxViewWidth)
+    if (indent < 0 || indent >= width())
         return;
     ushort& cell = data[indent];
     if (c != 0)
@@ -21,7 +29,7 @@ void TDrawBuffer::moveChar(int indent, char c, ushort attr, int count)
 
 void TDrawBuffer::moveStr(int indent, const char* str, ushort attr)
 {
-    moveStr(indent, str, attr, maxViewWidth);
+    moveStr(indent, str, attr, width());
 }
 
 void TDrawBuffer::moveStr(int indent, const char* str, ushort attr, int width)
@@ -53,12 +61,12 @@ void TDrawBuffer::moveBuf(int indent, const void* source, ushort attr, int count
 
 void TDrawBuffer::putAttribute(int indent, ushort attr)
 {
-    if (indent >= 0 && indent < maxViewWidth)
+    if (indent >= 0 && indent < width())
         data[indent] = static_cast<ushort>((data[indent] & 0x00FF) | ((attr & 0xFF) << 8));
 }
 
 void TDrawBuffer::putChar(int indent, char c)
 {
-    if (indent >= 0 && indent < maxViewWidth)
+    if (indent >= 0 && indent < width())
         data[indent] = static_cast<ushort>((data[indent] & 0xFF00) | static_cast<uchar>(c));
 }

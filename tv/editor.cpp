@@ -506,8 +506,8 @@ bool TEditor::handleKey(const TEvent& event)
             deleteRange(curPtr, nextChar(curPtr));
         return true;
     }
-    const uchar ch = event.keyDown.charScan.charCode;
-    if (ch < ' ' || code == kbCtrlBack)
+    const uchar ch = typedChar(code, event.keyDown.controlKeyState);
+    if (ch == 0)
         return false;
     typeChar(static_cast<char>(ch));
     return true;
@@ -555,4 +555,38 @@ void TEditor::handleEvent(TEvent& event)
         }
         break;
     }
+}
+
+// ---- streaming ----
+
+const char* const TEditor::name = "TEditor";
+
+TStreamable* TEditor::build()
+{
+    return new TEditor(streamableInit);
+}
+
+TEditor::TEditor(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr), indicator(nullptr), bufSize(0) {}
+
+TStreamableClass REditor(TEditor::name, TEditor::build);
+
+void TEditor::write(opstream& os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    putPeerViewPtr(os, indicator);
+    os << bufSize;
+}
+
+void* TEditor::read(ipstream& is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    getPeerViewPtr(is, indicator);
+    is >> bufSize;
+    buffer.assign(bufSize, 0);
+    setBufLen(0);
+    return this;
 }

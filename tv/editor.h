@@ -92,7 +92,14 @@ public:
     // The horizontal scroll range is at least this wide.
     static constexpr int maxLineLength = 256;
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TEditor(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
     // Moves the cursor to p; extend keeps the selection's other end.
     void setCurPtr(ushort p, Boolean extend);
     // Brings curPos, limit, the view, the bars and the indicator up to date.

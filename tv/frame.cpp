@@ -158,3 +158,16 @@ void TFrame::setState(ushort aState, Boolean enable)
     if (aState & (sfActive | sfDragging))
         drawView();
 }
+
+// ---- streaming ----
+
+const char* const TFrame::name = "TFrame";
+
+TStreamable* TFrame::build()
+{
+    return new TFrame(streamableInit);
+}
+
+TFrame::TFrame(StreamableInit) : TView(streamableInit) {}
+
+TStreamableClass RFrame(TFrame::name, TFrame::build);

@@ -13,6 +13,13 @@ public:
     void handleEvent(TEvent& event) override;
     void setState(ushort aState, Boolean enable) override;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TFrame(StreamableInit);
+    const char* streamableName() const override { return name; }
+
 private:
     void frameLine(TDrawBuffer& b, int y, int n, uchar color);
     void dragWindow(TEvent& event, uchar mode);

@@ -489,3 +489,60 @@ void TGroup::awaken()
     for (TView* p = first(); p; p = p->nextView())
         p->awaken();
 }
+
+// ---- streaming ----
+
+const char* const TGroup::name = "TGroup";
+
+TStreamable* TGroup::build()
+{
+    return new TGroup(streamableInit);
+}
+
+TGroup::TGroup(StreamableInit) : TView(streamableInit) {}
+
+TStreamableClass RGroup(TGroup::name, TGroup::build);
+
+void TGroup::putSubViewPtr(opstream& os, TView* p)
+{
+    os << static_cast<ushort>(p && p->owner == this ? indexOf(p) : 0);
+}
+
+TView* TGroup::getSubViewPtr(ipstream& is)
+{
+    const ushort index = is.readWord();
+    if (index == 0 || !last)
+        return nullptr;
+    // at() runs round the ring: an index past the end names nothing.
+    return index <= indexOf(last) ? at(index) : nullptr;
+}
+
+void TGroup::write(opstream& os)
+{
+    TView::write(os);
+    const ushort count = last ? static_cast<ushort>(indexOf(last)) : 0;
+    os << count;
+    for (ushort i = 1; i <= count; ++i)
+        os << at(i);
+    putSubViewPtr(os, current);
+}
+
+void* TGroup::read(ipstream& is)
+{
+    TView::read(is);
+    clip = getExtent();
+    TPeerViewFixups fixups;
+    const ushort count = is.readWord();
+    for (ushort i = 0; i < count && !is.fail(); ++i) {
+        TView* p = nullptr;
+        is >> p;
+        if (p)
+            insertView(p, nullptr); // at the back: the order is kept
+    }
+    TView* p = getSubViewPtr(is);
+    if (is.fail())
+        return this;
+    fixups.resolve(*this);
+    setCurrent(p, normalSelect);
+    return this;
+}

@@ -69,6 +69,19 @@ public:
     uchar lockFlag = 0;
     ushort endState = 0;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TGroup(StreamableInit);
+    const char* streamableName() const override { return name; }
+    // The view's fields, the subviews front to back, then which is current.
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+    // A subview as its index (1 for the front one; 0 for none).
+    void putSubViewPtr(opstream& os, TView* p);
+    TView* getSubViewPtr(ipstream& is);
+
 private:
     template <class F> void inInsertionOrder(F f);
     void focusView(TView* p, Boolean enable);

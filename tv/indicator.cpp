@@ -51,3 +51,16 @@ void TIndicator::setValue(const TPoint& aLocation, Boolean aModified)
     modified = aModified;
     drawView();
 }
+
+// ---- streaming ----
+
+const char* const TIndicator::name = "TIndicator";
+
+TStreamable* TIndicator::build()
+{
+    return new TIndicator(streamableInit);
+}
+
+TIndicator::TIndicator(StreamableInit) : TView(streamableInit) {}
+
+TStreamableClass RIndicator(TIndicator::name, TIndicator::build);

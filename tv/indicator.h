@@ -21,4 +21,11 @@ public:
     static const char dragFrame;
     static const char normalFrame;
     static const char modifiedMark;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TIndicator(StreamableInit);
+    const char* streamableName() const override { return name; }
 };

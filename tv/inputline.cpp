@@ -151,7 +151,8 @@ void TInputLine::handleEvent(TEvent& event)
 
     const ushort key = ctrlToArrow(event.keyDown.keyCode);
     const bool extend = (event.keyDown.controlKeyState & kbShift) &&
-                        (key == kbLeft || key == kbRight || key == kbHome || key == kbEnd);
+                        (key == kbLeft || key == kbRight || key == kbHome || key == kbEnd ||
+                         key == kbCtrlLeft || key == kbCtrlRight);
     const int anchor = selStart == selEnd ? curPos : (curPos == selEnd ? selStart : selEnd);
     switch (key) {
     case kbLeft:
@@ -160,6 +161,18 @@ void TInputLine::handleEvent(TEvent& event)
         break;
     case kbRight:
         if (curPos < length())
+            ++curPos;
+        break;
+    case kbCtrlLeft: // to the start of this word or the one before
+        while (curPos > 0 && data[curPos - 1] == ' ')
+            --curPos;
+        while (curPos > 0 && data[curPos - 1] != ' ')
+            --curPos;
+        break;
+    case kbCtrlRight: // to the start of the next word
+        while (curPos < length() && data[curPos] != ' ')
+            ++curPos;
+        while (curPos < length() && data[curPos] == ' ')
             ++curPos;
         break;
     case kbHome:
@@ -189,8 +202,8 @@ void TInputLine::handleEvent(TEvent& event)
         setState(sfCursorIns, Boolean(!(state & sfCursorIns)));
         break;
     default: {
-        const uchar ch = event.keyDown.charScan.charCode;
-        if (ch >= ' ' && event.keyDown.keyCode != kbCtrlBack) {
+        const uchar ch = typedChar(event.keyDown.keyCode, event.keyDown.controlKeyState);
+        if (ch != 0) {
             deleteSelect();
             if ((state & sfCursorIns) && curPos < length())
                 std::memmove(data + curPos, data + curPos + 1, static_cast<size_t>(length() - curPos));
@@ -234,4 +247,47 @@ void TInputLine::setState(ushort aState, Boolean enable)
     TView::setState(aState, enable);
     if (aState == sfSelected || (aState == sfActive && (state & sfSelected)))
         selectAll(enable);
+}
+
+// ---- streaming ----
+
+const char* const TInputLine::name = "TInputLine";
+
+TStreamable* TInputLine::build()
+{
+    return new TInputLine(streamableInit);
+}
+
+TInputLine::TInputLine(StreamableInit) : TView(streamableInit), data(new char[1]()), maxLen(0) {}
+
+TStreamableClass RInputLine(TInputLine::name, TInputLine::build);
+
+void TInputLine::write(opstream& os)
+{
+    TView::write(os);
+    os << static_cast<ushort>(maxLen) << static_cast<ushort>(curPos) << static_cast<ushort>(firstPos)
+       << static_cast<ushort>(selStart) << static_cast<ushort>(selEnd);
+    writeText(os, data);
+}
+
+void* TInputLine::read(ipstream& is)
+{
+    TView::read(is);
+    ushort v[5];
+    for (ushort& x : v)
+        is >> x;
+    maxLen = std::min<int>(v[0], 0xFFFE);
+    delete[] data;
+    data = new char[static_cast<size_t>(maxLen) + 1]();
+    if (char* text = readText(is)) {
+        std::strncpy(data, text, static_cast<size_t>(maxLen));
+        delete[] text;
+    }
+    // Positions kept inside the text read, whatever the stream said.
+    const int len = length();
+    curPos = std::min<int>(v[1], len);
+    firstPos = std::min<int>(v[2], curPos);
+    selStart = std::min<int>(v[3], len);
+    selEnd = std::clamp<int>(v[4], selStart, len);
+    return this;
 }

@@ -3,6 +3,7 @@
 // most maxLen characters (aMaxLen - 1: the data record is aMaxLen bytes,
 // the text and its NUL). Typing replaces the selection, which setData
 // and focusing select in full; Ins switches to overwriting (block cursor).
+// Ctrl-Left and Ctrl-Right move by words (runs of non-blanks).
 #include "tv/view.h"
 
 class TInputLine : public TView {
@@ -25,6 +26,15 @@ public:
     int firstPos = 0;
     int selStart = 0;
     int selEnd = 0;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TInputLine(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
 
 private:
     Boolean canScroll(int delta);

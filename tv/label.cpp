@@ -58,3 +58,30 @@ void TLabel::handleEvent(TEvent& event)
         drawView();
     }
 }
+
+// ---- streaming ----
+
+const char* const TLabel::name = "TLabel";
+
+TStreamable* TLabel::build()
+{
+    return new TLabel(streamableInit);
+}
+
+TLabel::TLabel(StreamableInit) : TStaticText(streamableInit), link(nullptr) {}
+
+TStreamableClass RLabel(TLabel::name, TLabel::build);
+
+void TLabel::write(opstream& os)
+{
+    TStaticText::write(os);
+    putPeerViewPtr(os, link);
+}
+
+void* TLabel::read(ipstream& is)
+{
+    TStaticText::read(is);
+    getPeerViewPtr(is, link);
+    light = False;
+    return this;
+}

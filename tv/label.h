@@ -12,7 +12,14 @@ public:
     void handleEvent(TEvent& event) override;
     void shutDown() override;
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TLabel(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
     TView* link;
     Boolean light = False;
 

@@ -48,3 +48,16 @@ void TListBox::setData(void* rec)
     focusItemNum(static_cast<short>(r->selection));
     drawView();
 }
+
+// ---- streaming ----
+
+const char* const TListBox::name = "TListBox";
+
+TStreamable* TListBox::build()
+{
+    return new TListBox(streamableInit);
+}
+
+TListBox::TListBox(StreamableInit) : TListViewer(streamableInit) {}
+
+TStreamableClass RListBox(TListBox::name, TListBox::build);

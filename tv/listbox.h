@@ -27,6 +27,11 @@ public:
 
     TCollection* list() { return items; }
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TListBox(StreamableInit);
+    const char* streamableName() const override { return name; }
     TCollection* items = nullptr;
 };

@@ -162,7 +162,9 @@ void TListViewer::trackMouse(TEvent& event)
         }
     } while (mouseEvent(event, evMouseMove | evMouseAuto));
     focusItemNum(newItem);
-    if (doubleClick && focused < range)
+    // Only a double click on an item selects it: below the last one the
+    // focus was moved to the last item, which nobody clicked.
+    if (doubleClick && newItem >= 0 && newItem < range)
         selectItem(focused);
 }
 
@@ -264,4 +266,38 @@ void TListViewer::setState(ushort aState, Boolean enable)
         showScrollBar(vScrollBar);
         drawView();
     }
+}
+
+// ---- streaming ----
+
+const char* const TListViewer::name = "TListViewer";
+
+TStreamable* TListViewer::build()
+{
+    return new TListViewer(streamableInit);
+}
+
+TListViewer::TListViewer(StreamableInit) : TView(streamableInit), hScrollBar(nullptr), vScrollBar(nullptr), numCols(1) {}
+
+TStreamableClass RListViewer(TListViewer::name, TListViewer::build);
+
+void TListViewer::write(opstream& os)
+{
+    TView::write(os);
+    putPeerViewPtr(os, hScrollBar);
+    putPeerViewPtr(os, vScrollBar);
+    os << numCols << topItem << focused << range;
+}
+
+void* TListViewer::read(ipstream& is)
+{
+    TView::read(is);
+    getPeerViewPtr(is, hScrollBar);
+    getPeerViewPtr(is, vScrollBar);
+    is >> numCols >> topItem >> focused >> range;
+    numCols = std::max<short>(numCols, 1);
+    range = std::max<short>(range, 0);
+    focused = range > 0 ? std::clamp<short>(focused, 0, static_cast<short>(range - 1)) : 0;
+    topItem = std::clamp<short>(topItem, 0, focused);
+    return this;
 }

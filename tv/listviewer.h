@@ -45,6 +45,15 @@ public:
 
     static const char* const emptyText;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TListViewer(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+
 private:
     int colWidth() const;
     short itemAt(TPoint local) const;

@@ -45,3 +45,36 @@ void TMemo::handleEvent(TEvent& event)
         return;
     TEditor::handleEvent(event);
 }
+
+// ---- streaming ----
+
+const char* const TMemo::name = "TMemo";
+
+TStreamable* TMemo::build()
+{
+    return new TMemo(streamableInit);
+}
+
+TMemo::TMemo(StreamableInit) : TEditor(streamableInit) {}
+
+TStreamableClass RMemo(TMemo::name, TMemo::build);
+
+// The text goes with the memo, as its data record would.
+void TMemo::write(opstream& os)
+{
+    TEditor::write(os);
+    os << bufLen;
+    os.writeBytes(buffer.data(), bufLen);
+}
+
+void* TMemo::read(ipstream& is)
+{
+    TEditor::read(is);
+    const ushort length = is.readWord();
+    std::vector<char> text(length);
+    is.readBytes(text.data(), length);
+    const ushort kept = std::min(length, bufSize);
+    std::copy_n(text.begin(), kept, buffer.begin());
+    setBufLen(kept);
+    return this;
+}

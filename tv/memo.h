@@ -19,4 +19,13 @@ public:
     void setData(void* rec) override;
     TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TMemo(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
 };

@@ -32,6 +32,12 @@ void TScreen::flush()
     driver->flush();
 }
 
+void TScreen::clearScreen()
+{
+    if (driver)
+        driver->clearScreen();
+}
+
 void TScreen::beep()
 {
     if (driver)

@@ -22,4 +22,6 @@ public:
     static void flush();
     // Sounds the driver's bell (nothing while no program runs).
     static void beep();
+    // Clears the terminal while the program is suspended.
+    static void clearScreen();
 };

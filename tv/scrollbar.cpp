@@ -210,3 +210,39 @@ void TScrollBar::setValue(int aValue)
 {
     setParams(aValue, minVal, maxVal, pgStep, arStep);
 }
+
+// ---- streaming ----
+
+const char* const TScrollBar::name = "TScrollBar";
+
+TStreamable* TScrollBar::build()
+{
+    return new TScrollBar(streamableInit);
+}
+
+TScrollBar::TScrollBar(StreamableInit) : TView(streamableInit) {}
+
+TStreamableClass RScrollBar(TScrollBar::name, TScrollBar::build);
+
+void TScrollBar::write(opstream& os)
+{
+    TView::write(os);
+    for (int v : {value, minVal, maxVal, pgStep, arStep})
+        os << static_cast<int32_t>(v);
+    os.writeBytes(chars, sizeof chars);
+}
+
+void* TScrollBar::read(ipstream& is)
+{
+    TView::read(is);
+    int32_t v[5];
+    for (int32_t& x : v)
+        is >> x;
+    is.readBytes(chars, sizeof chars);
+    minVal = v[1];
+    maxVal = std::max(v[1], v[2]);
+    value = std::clamp(v[0], minVal, maxVal);
+    pgStep = v[3];
+    arStep = v[4];
+    return this;
+}

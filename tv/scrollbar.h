@@ -42,6 +42,15 @@ public:
     int pgStep = 1;
     int arStep = 1;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TScrollBar(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+
 private:
     int getPartCode(TPoint mouse, int pos, int s);
 };

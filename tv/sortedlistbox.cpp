@@ -1,6 +1,7 @@
 #include "tv/sortedlistbox.h"
 
 #include "tv/keys.h"
+#include "tv/util.h"
 
 #include <cstring>
 
@@ -29,6 +30,17 @@ void TSortedListBox::draw()
 void* TSortedListBox::getKey(const char* s)
 {
     return const_cast<char*>(s);
+}
+
+// The search text belongs to one visit: a list that loses the focus
+// starts afresh when it gets it back.
+void TSortedListBox::setState(ushort aState, Boolean enable)
+{
+    TListBox::setState(aState, enable);
+    if ((aState & (sfFocused | sfSelected)) && !enable && searchPos >= 0) {
+        searchPos = -1;
+        drawView();
+    }
 }
 
 void TSortedListBox::newList(TCollection* aList)
@@ -70,8 +82,8 @@ void TSortedListBox::handleEvent(TEvent& event)
     if (event.what != evKeyDown || !list())
         return;
     const bool back = event.keyDown.keyCode == kbBack;
-    const uchar ch = event.keyDown.charScan.charCode;
-    if (!back && ch < ' ')
+    const uchar ch = typedChar(event.keyDown.keyCode, event.keyDown.controlKeyState);
+    if (!back && ch == 0)
         return;
 
     char text[searchMax + 1] = {};
@@ -96,3 +108,16 @@ void TSortedListBox::handleEvent(TEvent& event)
     if (searchPos != oldPos)
         drawView();
 }
+
+// ---- streaming ----
+
+const char* const TSortedListBox::name = "TSortedListBox";
+
+TStreamable* TSortedListBox::build()
+{
+    return new TSortedListBox(streamableInit);
+}
+
+TSortedListBox::TSortedListBox(StreamableInit) : TListBox(streamableInit) {}
+
+TStreamableClass RSortedListBox(TSortedListBox::name, TSortedListBox::build);

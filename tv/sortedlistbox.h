@@ -16,11 +16,17 @@ public:
 
     void draw() override;
     void handleEvent(TEvent& event) override;
+    void setState(ushort aState, Boolean enable) override;
     void newList(TCollection* aList) override;
     // The collection when it is a sorted one (only then is it searched).
     TSortedCollection* list() { return dynamic_cast<TSortedCollection*>(items); }
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TSortedListBox(StreamableInit);
+    const char* streamableName() const override { return name; }
     // The key the collection is searched with for a search text.
     virtual void* getKey(const char* s);
 

@@ -68,3 +68,30 @@ void TStaticText::getText(char* s)
     std::strncpy(s, text, 255);
     s[255] = 0;
 }
+
+// ---- streaming ----
+
+const char* const TStaticText::name = "TStaticText";
+
+TStreamable* TStaticText::build()
+{
+    return new TStaticText(streamableInit);
+}
+
+TStaticText::TStaticText(StreamableInit) : TView(streamableInit), text(nullptr) {}
+
+TStreamableClass RStaticText(TStaticText::name, TStaticText::build);
+
+void TStaticText::write(opstream& os)
+{
+    TView::write(os);
+    writeText(os, text);
+}
+
+void* TStaticText::read(ipstream& is)
+{
+    TView::read(is);
+    delete[] text;
+    text = readText(is);
+    return this;
+}

@@ -13,6 +13,13 @@ public:
     // Copies the text into s (at most 255 characters and a NUL).
     virtual void getText(char* s);
 
+    static const char* const name;
+    static TStreamable* build();
+
 protected:
+    explicit TStaticText(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
     const char* text;
 };

@@ -76,3 +76,15 @@ ushort ctrlToArrow(ushort keyCode)
             return arrowCodes[i];
     return keyCode;
 }
+
+uchar typedChar(ushort keyCode, ushort controlKeyState)
+{
+    const auto ch = static_cast<uchar>(keyCode & 0xFF);
+    if (keyCode == kbCtrlBack)
+        return 0;
+    if (ch >= ' ')
+        return ch;
+    if ((keyCode == 0x14 || keyCode == 0x15) && !(controlKeyState & kbCtrlShift))
+        return ch;
+    return 0;
+}

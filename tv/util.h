@@ -24,6 +24,12 @@ char getAltChar(ushort keyCode);
 // Ctrl-D Right, Ctrl-E Up, Ctrl-X Down, ...); any other key unchanged.
 ushort ctrlToArrow(ushort keyCode);
 
+// The character a key types into a text, or 0 for none: a character from
+// the blank up, or the section and paragraph signs (CP437 0x15 and 0x14),
+// which share their codes with Ctrl-U and Ctrl-T and come without Ctrl.
+// Ctrl-Backspace types nothing.
+uchar typedChar(ushort keyCode, ushort controlKeyState);
+
 // Upper case of a CP437 character for hot key comparisons: a to z only.
 char upCase(char c);
 

@@ -472,8 +472,8 @@ void TView::handleEvent(TEvent& event)
         return;
     if ((state & (sfSelected | sfDisabled)) || !(options & ofSelectable))
         return;
-    select();
-    if (!(state & sfSelected) || !(options & ofFirstClick))
+    // As Tab does: the focused view may refuse to let the focus go.
+    if (!focus() || !(state & sfSelected) || !(options & ofFirstClick))
         clearEvent(event);
 }
 
@@ -794,9 +794,12 @@ void TView::writeBuf(int x, int y, int w, int h, const void* b)
         writeCells(x, y + i, w, cells + i * w);
 }
 
+// A draw buffer holds one line of cells: no more is read from it.
 void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b)
 {
-    writeBuf(x, y, w, h, b.data);
+    w = std::min(w, b.width());
+    if (w > 0)
+        writeBuf(x, y, w, std::min(h, b.width() / w), b.data);
 }
 
 void TView::writeLine(int x, int y, int w, int h, const void* b)
@@ -807,7 +810,7 @@ void TView::writeLine(int x, int y, int w, int h, const void* b)
 
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& b)
 {
-    writeLine(x, y, w, h, b.data);
+    writeLine(x, y, std::min(w, b.width()), h, b.data);
 }
 
 void TView::writeChar(int x, int y, char c, uchar color, int count)
@@ -815,16 +818,17 @@ void TView::writeChar(int x, int y, char c, uchar color, int count)
     if (count <= 0)
         return;
     TDrawBuffer b;
-    b.moveChar(0, c, mapColor(color), std::min(count, maxViewWidth));
-    writeCells(x, y, std::min(count, maxViewWidth), b.data);
+    count = std::min(count, b.width());
+    b.moveChar(0, c, mapColor(color), count);
+    writeCells(x, y, count, b.data);
 }
 
 void TView::writeStr(int x, int y, const char* str, uchar color)
 {
     if (!str)
         return;
-    const int n = std::min(static_cast<int>(std::strlen(str)), maxViewWidth);
     TDrawBuffer b;
+    const int n = std::min(static_cast<int>(std::strlen(str)), b.width());
     b.moveStr(0, str, mapColor(color));
     writeCells(x, y, n, b.data);
 }
@@ -839,4 +843,109 @@ void* message(TView* receiver, ushort what, ushort command, void* infoPtr)
     event.message.infoPtr = infoPtr;
     receiver->handleEvent(event);
     return event.what == evNothing ? event.message.infoPtr : nullptr;
+}
+
+// ---- streaming ----
+
+const char* const TView::name = "TView";
+
+TStreamable* TView::build()
+{
+    return new TView(streamableInit);
+}
+
+TView::TView(StreamableInit) {}
+
+TStreamableClass RView(TView::name, TView::build);
+
+namespace {
+
+// Flags that describe a view's place in a running program, not the view:
+// a view read back is in no group, has no focus and is not on the screen.
+constexpr ushort transientStates = sfActive | sfSelected | sfFocused | sfDragging | sfModal | sfExposed;
+
+} // namespace
+
+void TView::write(opstream& os)
+{
+    os << static_cast<short>(origin.x) << static_cast<short>(origin.y) << static_cast<short>(size.x)
+       << static_cast<short>(size.y) << static_cast<short>(cursor.x) << static_cast<short>(cursor.y) << growMode
+       << dragMode << helpCtx << state << options << eventMask;
+}
+
+void* TView::read(ipstream& is)
+{
+    short v[6];
+    for (short& x : v)
+        is >> x;
+    origin = {v[0], v[1]};
+    size = {v[2], v[3]};
+    cursor = {v[4], v[5]};
+    is >> growMode >> dragMode >> helpCtx >> state >> options >> eventMask;
+    state &= static_cast<ushort>(~transientStates);
+    owner = nullptr;
+    next = nullptr;
+    return this;
+}
+
+void TView::putPeerViewPtr(opstream& os, TView* p)
+{
+    os << static_cast<ushort>(p && owner && p->owner == owner ? owner->indexOf(p) : 0);
+}
+
+TPeerViewFixups* TPeerViewFixups::current_ = nullptr;
+
+TPeerViewFixups::TPeerViewFixups() : saved_(current_)
+{
+    current_ = this;
+}
+
+TPeerViewFixups::~TPeerViewFixups()
+{
+    current_ = saved_;
+}
+
+void TPeerViewFixups::resolve(TGroup& group)
+{
+    int count = 0;
+    if (TView* p = group.last) {
+        do {
+            ++count;
+            p = p->next;
+        } while (p != group.last);
+    }
+    for (Fixup& f : list_)
+        if (f.index <= count)
+            f.set(group.at(f.index));
+    list_.clear();
+}
+
+// A view read on its own, outside a group, has no peers: its pointers
+// stay null.
+void TView::deferPeerView(ushort index, std::function<void(TView*)> set)
+{
+    if (index != 0 && TPeerViewFixups::current_)
+        TPeerViewFixups::current_->list_.push_back({index, std::move(set)});
+}
+
+void writeText(opstream& os, const char* s)
+{
+    if (!s) {
+        os << static_cast<ushort>(0xFFFF);
+        return;
+    }
+    const size_t len = std::min<size_t>(std::strlen(s), 0xFFFE);
+    os << static_cast<ushort>(len);
+    os.writeBytes(s, len);
+}
+
+char* readText(ipstream& is)
+{
+    const ushort len = is.readWord();
+    if (is.fail() || len == 0xFFFF)
+        return nullptr;
+    auto* s = new char[len + 1u];
+    is.readBytes(s, len);
+    s[len] = 0;
+    return s;
 }

@@ -8,7 +8,11 @@
 #include "tv/object.h"
 #include "tv/palette.h"
 #include "tv/rect.h"
+#include "tv/streams.h"
 #include "tv/ttypes.h"
+
+#include <functional>
+#include <vector>
 
 class TGroup;
 
@@ -68,7 +72,13 @@ constexpr ushort focusedEvents = evKeyboard | evCommand;
 // Markers around the focused control on monochrome screens.
 extern const char specialChars[];
 
-class TView : public TObject {
+// Streaming: every view writes and reads its own fields after its base
+// class's (write/read), is built empty for reading by its streamable
+// constructor, and is registered by name. A pointer to another subview of
+// the same owner (a label's link, a list's scroll bar) goes as its index
+// in the owner (putPeerViewPtr) and is set once the owner has read all
+// its subviews (getPeerViewPtr).
+class TView : public TObject, public TStreamable {
 public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };
     enum selectMode { normalSelect, enterSelect, leaveSelect };
@@ -196,13 +206,58 @@ public:
     static TPoint shadowSize;
     static uchar shadowAttr;
 
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TView(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+
+    void putPeerViewPtr(opstream& os, TView* p);
+    template <class T> void getPeerViewPtr(ipstream& is, T*& p)
+    {
+        p = nullptr;
+        deferPeerView(is.readWord(), [&p](TView* v) { p = dynamic_cast<T*>(v); });
+    }
+
 private:
+    static void deferPeerView(ushort index, std::function<void(TView*)> set);
+
     friend class TScreen;
     // Writes one row of cells; with probe set only tells whether any of
     // them would reach the screen.
     bool writeCells(int x, int y, int w, const ushort* cells, bool probe = false);
     void moveGrow(TPoint p, TPoint s, TRect& limits, TPoint minSize, TPoint maxSize, uchar mode);
 };
+
+// Peer pointers read while a group reads its subviews: the group keeps one
+// of these for the length of its read and resolves it by index at the end.
+class TPeerViewFixups {
+public:
+    TPeerViewFixups();
+    ~TPeerViewFixups();
+    TPeerViewFixups(const TPeerViewFixups&) = delete;
+    TPeerViewFixups& operator=(const TPeerViewFixups&) = delete;
+
+    void resolve(TGroup& group);
+
+private:
+    friend class TView;
+    struct Fixup {
+        ushort index;
+        std::function<void(TView*)> set;
+    };
+    std::vector<Fixup> list_;
+    TPeerViewFixups* saved_;
+    static TPeerViewFixups* current_;
+};
+
+// Texts of any length: a 16-bit length (0xFFFF for a null text) and the
+// characters. readText answers a new[] copy or null.
+void writeText(opstream& os, const char* s);
+char* readText(ipstream& is);
 
 // Sends an event straight to receiver; answers the infoPtr of whoever
 // consumed it (clearEvent puts the consumer there), or null.

@@ -166,3 +166,40 @@ void TWindow::zoom()
         locate(zoomRect);
     }
 }
+
+// ---- streaming ----
+
+const char* const TWindow::name = "TWindow";
+
+TStreamable* TWindow::build()
+{
+    return new TWindow(streamableInit);
+}
+
+TWindow::TWindow(StreamableInit) : TWindowInit(nullptr), TGroup(streamableInit), number(wnNoNumber), title(nullptr) {}
+
+TStreamableClass RWindow(TWindow::name, TWindow::build);
+
+void TWindow::write(opstream& os)
+{
+    TGroup::write(os);
+    os << flags << static_cast<short>(zoomRect.a.x) << static_cast<short>(zoomRect.a.y)
+       << static_cast<short>(zoomRect.b.x) << static_cast<short>(zoomRect.b.y) << number << palette;
+    putSubViewPtr(os, frame);
+    writeText(os, title);
+}
+
+void* TWindow::read(ipstream& is)
+{
+    TGroup::read(is);
+    short r[4];
+    is >> flags;
+    for (short& v : r)
+        is >> v;
+    zoomRect = TRect(r[0], r[1], r[2], r[3]);
+    is >> number >> palette;
+    frame = dynamic_cast<TFrame*>(getSubViewPtr(is));
+    delete[] title;
+    title = readText(is);
+    return this;
+}

@@ -58,4 +58,13 @@ public:
     short palette = wpBlueWindow;
     TFrame* frame = nullptr;
     const char* title;
+
+    static const char* const name;
+    static TStreamable* build();
+
+protected:
+    explicit TWindow(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
 };

@@ -65,6 +65,33 @@ TEST(CommandLineTest, LongOptionsAreWholeArguments)
     EXPECT_TRUE(both.versionRequested && both.purgeRequested);
 }
 
+TEST(CommandLineTest, PreviewTakesItsArgumentWhole)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* target;
+        bool plain;
+        bool exportNews;
+    };
+    const Case cases[] = {
+        {{"--preview", "5"}, "5", false, false},
+        {{"--preview=5", "--plain"}, "5", true, false},
+        {{"--plain", "--preview", "/etc/news"}, "/etc/news", true, false}, // not the switch e
+        {{"--preview", "-e"}, "-e", false, false},
+        {{"--preview", "NEWS1", "-e"}, "NEWS1", false, true},
+        {{"--preview"}, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const CommandLine line = parse(c.arguments);
+        EXPECT_TRUE(line.previewRequested);
+        EXPECT_EQ(line.previewTarget, c.target);
+        EXPECT_EQ(line.plainRequested, c.plain);
+        EXPECT_EQ(line.exportRequested, c.exportNews);
+    }
+    EXPECT_FALSE(parse({"-p"}).previewRequested);
+}
+
 TEST(CommandLineTest, LongOptionsRunAloneWithoutAScreen)
 {
     struct Case {

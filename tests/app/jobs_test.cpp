@@ -1,7 +1,11 @@
 // The batch jobs run from the application: each behind the "Information"
 // window, and a batch run on a screen, which ends the process with code 0
 // and leaves its message boxes on standard error.
+#include "app/infowindow.h"
 #include "app/newsapp.h"
+#include "batch/tablelocks.h"
+#include "common/process.h"
+#include "common/tablefixture.h"
 #include "common/tempdir.h"
 #include "platform/clock.h"
 #include "tv/driver/headless.h"
@@ -84,6 +88,34 @@ TEST_F(JobsTest, ABatchRunOnAScreenEndsWithCodeZeroAndItsBoxesOnStandardError)
     EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
               "CrierBox automatic export for 05/26/1992\r\n"
               "Cannot open conference database\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JobsTest, TheInformationWindowShowsThatARunWaitsForTables)
+{
+    ASSERT_TRUE(createNewsTable(1, 1));
+    TableHolder holder("CBTEXT");
+    ASSERT_TRUE(holder.holding());
+    tv::DriverOverride useScreen(&recorder);
+    const char* argv[] = {"crierbox"};
+    TNewsApp app(1, argv);
+    recorder.frames.clear();
+    InformationStatus window;
+    TableLocks locks;
+    EXPECT_FALSE(locks.waitFor(batchTables(true, false), 1, window));
+    EXPECT_EQ(locks.busyFile(), "CBTEXT.dt");
+    EXPECT_GT(framesShowing(recorder.frames, "║   Tables in use by another run"), 0);
+    EXPECT_GT(framesShowing(recorder.frames, "║   Waiting: 1 second left"), 0);
+    ASSERT_FALSE(recorder.frames.empty());
+    EXPECT_EQ(recorder.frames.back().find("Information"), std::string::npos) << "closed after the wait";
+
+    recorder.frames.clear();
+    holder.release();
+    EXPECT_TRUE(locks.waitFor(batchTables(true, false), 1, window));
+    EXPECT_EQ(framesShowing(recorder.frames, "Information"), 0) << "no window when nothing is waited for";
 }
 
 } // namespace

@@ -164,6 +164,24 @@ TEST_F(ConferenceTableTest, TakeNextSeqHandsOutTheNumberAndStoresTheNext)
     EXPECT_EQ(table.record.nextSeq, 1);
 }
 
+TEST_F(ConferenceTableTest, TakeNextSeqOfAnAbsentConferenceTakesNothing)
+{
+    {
+        ConferenceTable table(true);
+        ASSERT_EQ(add(table, 4, 9), 148);
+        ASSERT_EQ(add(table, 12, 7), 148);
+        // The first conference in the buffer must not lend its number.
+        ASSERT_EQ(table.readFirst(), 148);
+        EXPECT_EQ(table.takeNextSeq(5), std::nullopt);
+    }
+    ConferenceTable table;
+    ASSERT_EQ(table.findConference(4), 148);
+    EXPECT_EQ(table.record.nextSeq, 9);
+    ASSERT_EQ(table.findConference(12), 148);
+    EXPECT_EQ(table.record.nextSeq, 7);
+    EXPECT_EQ(table.recordCount(), 2);
+}
+
 TEST_F(ConferenceTableTest, FindingAnAbsentNumberLeavesNoCurrentConference)
 {
     ConferenceTable table(true);

@@ -86,3 +86,27 @@ TEST(TDataCollection, OwnsItsEntries)
     TDataCollection onStack(1, 1, newsEntrySize, false);
     onStack.insertEntry(makeNewsEntry("Kept until the end", 1));
 }
+
+TEST(TDataCollection, WithDuplicatesEqualTextsAreAllKeptInNumberOrder)
+{
+    TDataCollection conferences(4, 1, conferenceEntrySize, false);
+    conferences.duplicates = True;
+    for (auto [name, number] : {std::pair{"news", 9}, {"Beta", 1}, {"NEWS", 3}, {"News", -2}, {"news", 5}})
+        EXPECT_TRUE(conferences.insertEntry(makeConferenceEntry(name, static_cast<int16_t>(number))));
+    EXPECT_EQ(names(conferences), (std::vector<std::string>{"Beta", "News", "NEWS", "news", "news"}));
+    EXPECT_EQ(numbers(conferences), (std::vector<int>{1, -2, 3, 5, 9}));
+
+    // A search for the text lands on the first of the equal entries.
+    ccIndex at = -1;
+    char key[64] = "NEWS";
+    EXPECT_TRUE(conferences.search(key, at));
+    EXPECT_EQ(at, 1);
+
+    TDataCollection items(2, 1, newsEntrySize, false);
+    items.duplicates = True;
+    for (int32_t record : {70000, 12, 3000})
+        items.insertEntry(makeNewsEntry("Meeting", record));
+    std::vector<int32_t> records;
+    items.forEach([&](void* entry) { records.push_back(newsEntryRecordNumber(entry)); });
+    EXPECT_EQ(records, (std::vector<int32_t>{12, 3000, 70000}));
+}

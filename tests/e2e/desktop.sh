@@ -16,13 +16,6 @@ source "$(dirname "$0")/tmux.bash"
 # One tmux server per run of the program: a new session on a server that is
 # still shutting down can fail.
 trap 'tmux -L "$base-desktop" kill-server 2>/dev/null || true; tmux -L "$base-batch" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-waitGone() { # text
-  for _ in $(seq 1 50); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows: $1"
-}
 row() { screen | sed -n "$1p"; }
 # The program ($@) in a fresh tmux session; afterwards its exit code and
 # whether the terminal echoes again.
@@ -35,11 +28,13 @@ cd "$work"
 sock="$base-desktop"
 start "'$crierbox'"
 waitFor "≡  File  Configure  News" 30
-sleep 1.2 # the first idle has drawn the clock and the figure
+clock='[0-2][0-9]:[0-5][0-9]:[0-5][0-9]'
+# The first idle draws the clock and the figure.
+waitRow 1 "$clock\$"
+waitRow 25 '[1-9][0-9]{0,11}$'
 echo "--- the desktop as drawn:"
 screen
 
-clock='[0-2][0-9]:[0-5][0-9]:[0-5][0-9]'
 row 1 | grep -qE "^  ≡  File  Configure  News {45}$clock$" || fail "menu bar and clock: '$(row 1)'"
 row 25 | grep -qE '^ Alt-X Exit  F4 News Manager {39} *[1-9][0-9]{0,11}$' ||
   fail "status line and free-memory figure: '$(row 25)'"
@@ -48,8 +43,8 @@ for r in $(seq 2 24); do
   [ "$(row "$r")" = "$(printf '░%.0s' $(seq 1 80))" ] || fail "desktop row $r is not all background"
 done
 first=$(row 1 | grep -oE "$clock")
-sleep 1.5
-[ "$(row 1 | grep -oE "$clock")" != "$first" ] || fail "the clock stood still at $first"
+clockMoved() { [ "$(row 1 | grep -oE "$clock")" != "$first" ]; }
+waitUntil 10 clockMoved || fail "the clock stood still at $first"
 
 [ "$(stat -c %s CB.CFG)" -eq 64 ] || fail "CB.CFG is not 64 bytes"
 [ "$(head -c 1 CB.CFG | od -An -tu1 | tr -d ' ')" = 63 ] || fail "CB.CFG does not begin with 63"

@@ -12,6 +12,13 @@
 //                        checker and prints its records' item keys, one
 //                        "c/s" a line in key order (news tables only); exit
 //                        status 2 with the fault when it is not sound
+//   tabletool item C S   prints news item C/S of "CBTEXT": its title, its
+//                        retain days, then its text as stored; exit status
+//                        2 when there is no such item
+//   tabletool show-conferences
+//                        checks "CRIERBOX" the same way and prints each
+//                        conference, one a line in number order:
+//                        number|name|host|path|ascii|ansi|nextSeq|layout
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +26,8 @@
 
 #include "common/checker.h"
 #include "common/tablefixture.h"
+#include "data/conferencetable.h"
+#include "data/newstable.h"
 #include "data/options.h"
 #include "data/records.h"
 #include "support/date.h"
@@ -28,7 +37,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: tabletool news CONFERENCES ITEMS | tabletool conferences COUNT PATH |"
-                         " tabletool keys TABLE\n");
+                         " tabletool keys TABLE | tabletool show-conferences | tabletool item C S\n");
     return 1;
 }
 
@@ -84,6 +93,42 @@ int printKeys(const std::string& table)
     return 0;
 }
 
+int printItem(int conference, int sequence)
+{
+    NewsTable table;
+    const ItemKey key = makeItemKey(static_cast<int16_t>(conference), static_cast<int16_t>(sequence));
+    table.record.itemKey = key;
+    if (table.openFailed() || table.findNearest() <= 0 || table.record.itemKey.view() != key.view()) {
+        std::printf("no item %d/%d\n", conference, sequence);
+        return 2;
+    }
+    std::printf("%s\n%d\n%s", table.record.title.str().c_str(), table.record.retainDays,
+                table.record.newsText.str().c_str());
+    return 0;
+}
+
+int showConferences()
+{
+    const TableCheck check = checkTable("CRIERBOX");
+    if (!check.fault.empty()) {
+        std::printf("%s\n", check.fault.c_str());
+        return 2;
+    }
+    ConferenceTable table;
+    if (table.openFailed())
+        return 2;
+    if (table.recordCount() == 0)
+        return 0;
+    do {
+        const ConferenceRecord& r = table.record;
+        std::printf("%d|%s|%s|%s|%s|%s|%d|%c\n", r.confNumber, r.confName.str().c_str(), r.hostName.str().c_str(),
+                    r.newsPath.str().c_str(), r.asciiName.str().c_str(), r.ansiName.str().c_str(), r.nextSeq,
+                    r.layout);
+        table.readNext();
+    } while (!table.atEnd());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +138,10 @@ int main(int argc, char** argv)
         return writeNews(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
     if (args.size() == 3 && args[0] == "conferences")
         return writeConferences(std::atoi(args[1].c_str()), args[2]);
+    if (args.size() == 3 && args[0] == "item")
+        return printItem(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
+    if (args.size() == 1 && args[0] == "show-conferences")
+        return showConferences();
     if (args.size() == 2 && args[0] == "keys")
         return printKeys(args[1]);
     return usage();

@@ -21,20 +21,19 @@ retry() {
   return 1
 }
 lineMatches() { t capture-pane -p -e -t s | grep -F -- "$2" | grep -qE -- "$1"; }
-rowMatches() { t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2"; }
+rowMatchesWithColours() { t capture-pane -p -e -t s | sed -n "$1p" | grep -qE -- "$2"; }
 expectLine() { # pattern text: some line holding text also matches pattern
   retry lineMatches "$1" "$2" || fail "no line with '$2' matching /$1/"
 }
 expectRow() { # row (from 1) pattern
-  retry rowMatches "$1" "$2" || fail "row $1 does not match /$2/"
+  retry rowMatchesWithColours "$1" "$2" || fail "row $1 does not match /$2/"
 }
-# An X10 mouse report: button code, column, row (from 0).
-mouse() {
-  local b x y
-  b=$(printf '%03o' $((32 + $1)))
-  x=$(printf '%03o' $((33 + $2)))
-  y=$(printf '%03o' $((33 + $3)))
-  t send-keys -t s -l "$(printf "\033[M\\$b\\$x\\$y")"
+# A quick click as the terminal sends it once the program asked for SGR
+# reports, its press and release in one burst: column, row (from 0).
+click() {
+  local at
+  at=$(printf '0;%d;%d' $(($1 + 1)) $(($2 + 1)))
+  t send-keys -t s -l "$(printf '\033[<%sM\033[<%sm' "$at" "$at")"
 }
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
@@ -90,11 +89,10 @@ waitFor "║   (•) Blue"
 t send-keys -t s M-f
 waitFor "[X] Fast"
 
-# The mouse: press and release on Loud.
+# The mouse: a click on Loud.
 row=$(screen | grep -nF "[ ] Loud" | cut -d: -f1)
 col=$(screen | sed -n "${row}p" | sed 's/\[ \] Loud.*//' | wc -m)
-mouse 0 "$((col + 2))" "$((row - 1))"
-mouse 3 "$((col + 2))" "$((row - 1))"
+click "$((col + 2))" "$((row - 1))"
 waitFor "[X] Loud"
 
 # Enter presses OK; the answer comes back in a message box.
@@ -107,8 +105,7 @@ screen
 # Enter closes it. F3 hands the terminal to a shell command and takes it
 # back, drawn in full.
 t send-keys -t s Enter
-sleep 0.3
-screen | grep -qF "Information" && fail "the message box is still up"
+waitGone "Information"
 t send-keys -t s F3
 waitFor "external program ran"
 screen | grep -qF "Alt-X Exit" && fail "the program's screen is still shown while suspended"

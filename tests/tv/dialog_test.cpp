@@ -258,3 +258,159 @@ TEST_F(DialogTest, ClickSelectsAControlAndPressesAButton)
     EXPECT_EQ(run(), cmCancel);
     TProgram::deskTop->remove(form);
 }
+
+TEST_F(DialogTest, SectionAndParagraphSignsAreTypedButCtrlUAndCtrlTAreNot)
+{
+    t.screen.key(0x15);              // the section sign as the terminal driver gives it
+    t.screen.key(0x14);              // the paragraph sign
+    t.screen.key(kbCtrlU, kbCtrlShift);
+    t.screen.key(kbCtrlT, kbCtrlShift);
+    t.screen.key(kbCtrlBack, kbCtrlShift);
+    run();
+    char name[11];
+    form->name->getData(name);
+    EXPECT_STREQ(name, "\x15\x14");
+}
+
+TEST_F(DialogTest, CtrlLeftAndCtrlRightMoveByWords)
+{
+    struct Case {
+        std::vector<ushort> keys;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{kbCtrlLeft}, "ab cd  *ef"},
+        {{kbCtrlLeft, kbCtrlLeft}, "ab *cd  ef"},
+        {{kbCtrlLeft, kbCtrlLeft, kbCtrlLeft, kbCtrlLeft}, "*ab cd  ef"},
+        {{kbHome, kbCtrlRight}, "ab *cd  ef"},
+        {{kbHome, kbCtrlRight, kbCtrlRight}, "ab cd  *ef"},
+        {{kbHome, kbCtrlRight, kbCtrlRight, kbCtrlRight}, "ab cd  ef*"},
+    };
+    for (const Case& c : cases) {
+        t.screen.type("ab cd  ef");
+        for (ushort k : c.keys)
+            t.screen.key(k, kbCtrlShift);
+        t.screen.type("*");
+        run();
+        char name[11];
+        form->name->getData(name);
+        EXPECT_STREQ(name, c.result);
+        char empty[11] = {};
+        form->name->setData(empty);
+    }
+}
+
+namespace {
+
+// An input line that may refuse to let the focus go, as a validating
+// field does.
+class Guarded : public TInputLine {
+public:
+    Guarded() : TInputLine(TRect(10, 1, 22, 2), 11) { options |= ofValidate; }
+
+    Boolean valid(ushort command) override
+    {
+        if (command == cmReleasedFocus) {
+            ++asked;
+            return Boolean(!refuse);
+        }
+        return TInputLine::valid(command);
+    }
+
+    bool refuse = false;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST(FocusMoves, EveryWayAsksTheFocusedViewFirst)
+{
+    enum Way { tab, shiftTab, click, hotKey };
+    struct Case {
+        const char* name;
+        Way way;
+        bool refuse;
+    };
+    const Case cases[] = {
+        {"Tab, accepted", tab, false},          {"Tab, refused", tab, true},
+        {"Shift-Tab, accepted", shiftTab, false}, {"Shift-Tab, refused", shiftTab, true},
+        {"click, accepted", click, false},      {"click, refused", click, true},
+        {"label hot key, accepted", hotKey, false}, {"label hot key, refused", hotKey, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessApp<> t{40, 14};
+        auto* d = new TDialog(TRect(0, 0, 36, 10), "Focus");
+        auto* guarded = new Guarded;
+        d->insert(guarded);
+        auto* colour = new TRadioButtons(TRect(2, 3, 16, 5), new TSItem("~R~ed", new TSItem("~G~reen", nullptr)));
+        d->insert(colour);
+        d->insert(new TLabel(TRect(2, 2, 10, 3), "~C~olour", colour));
+        auto* ok = new TButton(TRect(4, 7, 14, 9), "~O~K", cmOK, bfDefault);
+        d->insert(ok);
+        d->selectNext(False);
+        TProgram::deskTop->insert(d);
+        ASSERT_EQ(d->current, guarded);
+        guarded->refuse = c.refuse;
+
+        TView* target = colour;
+        switch (c.way) {
+        case tab: t.screen.key(kbTab); break;
+        case shiftTab: t.screen.key(kbShiftTab); target = ok; break;
+        case click: t.screen.click(TPoint{5, 4} + TPoint{0, 1}); break; // Green
+        case hotKey: t.screen.key(kbAltC); break;
+        }
+        TProgram::deskTop->execView(d);
+        EXPECT_GE(guarded->asked, 1);
+        EXPECT_EQ(d->current, c.refuse ? static_cast<TView*>(guarded) : target);
+        if (c.way == click) {
+            ushort v = 9;
+            colour->getData(&v);
+            EXPECT_EQ(v, c.refuse ? 0 : 1) << "a refused click presses nothing";
+        }
+        TObject::destroy(d);
+    }
+}
+
+TEST_F(DialogTest, ASubviewRefusingValidKeepsTheDialogOpen)
+{
+    // The modal loop asks the dialog, which asks every subview in turn.
+    struct Refuser : TView {
+        Refuser() : TView(TRect(0, 0, 1, 1)) {}
+        Boolean valid(ushort command) override
+        {
+            asked.push_back(command);
+            return Boolean(command != cmOK || asked.size() > 1);
+        }
+        std::vector<ushort> asked;
+    };
+    auto* refuser = new Refuser;
+    form->insert(refuser);
+    t.screen.key(kbEnter); // refused by the subview: the dialog stays
+    t.screen.key(kbEnter);
+    EXPECT_EQ(run(), cmOK);
+    EXPECT_EQ(refuser->asked, (std::vector<ushort>{cmOK, cmOK}));
+}
+
+TEST_F(DialogTest, FocusBroadcastsNameTheViewThatGainedOrLostTheFocus)
+{
+    struct Listener : TView {
+        Listener() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
+        void handleEvent(TEvent& e) override
+        {
+            if (e.what == evBroadcast && (e.message.command == cmReceivedFocus || e.message.command == cmReleasedFocus))
+                heard.push_back({e.message.command, static_cast<TView*>(e.message.infoPtr)});
+        }
+        std::vector<std::pair<ushort, TView*>> heard;
+    };
+    auto* listener = new Listener;
+    form->insert(listener);
+    TProgram::deskTop->insert(form);
+    listener->heard.clear();
+    t.screen.key(kbTab);
+    run();
+    const std::vector<std::pair<ushort, TView*>> expected{{cmReleasedFocus, form->name},
+                                                          {cmReceivedFocus, form->colour}};
+    EXPECT_EQ(listener->heard, expected);
+    TProgram::deskTop->remove(form);
+}

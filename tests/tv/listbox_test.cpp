@@ -247,3 +247,54 @@ TEST_F(ListTest, CaseSensitiveCollectionSearchesCaseSensitively)
     run();
     EXPECT_EQ(list->focused, 0);
 }
+
+TEST_F(ListTest, ClicksInsideOnTheLastItemAndBelowIt)
+{
+    // Three items in five rows: rows 2..4 hold them, rows 5 and 6 are empty.
+    struct Case {
+        const char* where;
+        int row;
+        bool doubleClick;
+        short focused;
+        size_t selected;
+    };
+    const Case cases[] = {
+        {"inside", 3, false, 1, 0},
+        {"inside, double", 3, true, 1, 1},
+        {"on the last item, double", 4, true, 2, 1},
+        {"below the last item", 5, false, 2, 0},
+        {"below the last item, double", 5, true, 2, 0},
+        {"on the bottom row, double", 6, true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        show(fill(new NoCaseCollection, {"alpha", "beta", "gamma"}));
+        list->focusItem(0);
+        d->selected.clear();
+        if (c.doubleClick)
+            t.screen.doubleClick(screenAt(5, c.row));
+        else
+            t.screen.click(screenAt(5, c.row));
+        run();
+        EXPECT_EQ(list->focused, c.focused);
+        EXPECT_EQ(d->selected.size(), c.selected);
+        TObject::destroy(items);
+        items = nullptr;
+        list->newList(nullptr);
+    }
+}
+
+TEST_F(ListTest, TheSearchIsForgottenWhenTheListLosesTheFocus)
+{
+    show(fill(new NoCaseCollection, {"alpha", "Beta", "bravo", "Charlie"}));
+    t.screen.type("br");
+    run();
+    ASSERT_EQ(list->focused, 2);
+    // Away to the button and back: "c" is searched alone, not as "brc".
+    t.screen.key(kbTab);
+    t.screen.key(kbShiftTab);
+    t.screen.type("c");
+    run();
+    EXPECT_EQ(list->focused, 3);
+    EXPECT_EQ(t.screen.cursor().x, 4) << "one character matched";
+}

@@ -105,6 +105,22 @@ TEST(Program, SuspendAndResumeRedrawTheWholeScreen)
     EXPECT_EQ(t.screen.row(2), "░░░░░░░░░░░░░░░░░░░░");
 }
 
+TEST(Program, ResumeLaysTheProgramOutForASizeChangedMeanwhile)
+{
+    HeadlessApp<> t(30, 6);
+    t.app->suspend();
+    TScreen::clearScreen();
+    t.screen.resizeOnResume(20, 4);
+    t.app->resume();
+    EXPECT_EQ(t.screen.clears(), 1);
+    EXPECT_EQ(t.screen.dump(),
+              "  File  Edit\n"
+              "░░░░░░░░░░░░░░░░░░░░\n"
+              "░░░░░░░░░░░░░░░░░░░░\n"
+              " Alt-X Exit  F4 Four\n");
+    EXPECT_EQ(TProgram::statusLine->origin, (TPoint{0, 3}));
+}
+
 TEST(Program, ValidViewDestroysAViewThatRefuses)
 {
     HeadlessApp<> t;
@@ -127,4 +143,17 @@ TEST(Program, WithoutAnInstalledDriverOrTerminalRunsHeadlessWithoutUi)
     EXPECT_EQ(TScreen::screenWidth, 80);
     EXPECT_EQ(TScreen::screenHeight, 25);
     app.run(); // no input at all: returns at once
+}
+
+TEST(Program, AScreenWiderThanTheDrawBufferDrawsWhole)
+{
+    HeadlessApp<> t(600, 6);
+    auto* w = new TWindow(TRect(0, 0, 600, 3), "Wide", wnNoNumber);
+    TProgram::deskTop->insert(w);
+    EXPECT_EQ(t.screen.charAt(599, 0), ' ') << "the menu bar's last cell";
+    EXPECT_EQ(t.screen.charAt(599, 1), 0xBB) << "the window's top right corner";
+    EXPECT_EQ(t.screen.charAt(599, 4), 0xB0) << "the desktop below it";
+    EXPECT_EQ(t.screen.charAt(599, 5), ' ') << "the status line's last cell";
+    TObject::destroy(w);
+    EXPECT_EQ(t.screen.charAt(599, 1), 0xB0);
 }

@@ -41,6 +41,8 @@ public:
     // resume the whole screen is drawn again.
     virtual void suspend() {}
     virtual void resume() {}
+    // While suspended: clears the terminal for the program that takes it.
+    virtual void clearScreen() {}
 
     // Sounds the bell: the answer to input that cannot be taken.
     virtual void beep() {}

@@ -72,6 +72,16 @@ void HeadlessDriver::resize(int width, int height)
     script_.push_back(s);
 }
 
+void HeadlessDriver::resume()
+{
+    ++resumes_;
+    if (sizeOnResume_.x <= 0)
+        return;
+    size_ = sizeOnResume_;
+    sizeOnResume_ = {0, 0};
+    cells_.assign(static_cast<size_t>(size_.x * size_.y), 0x0720);
+}
+
 ushort HeadlessDriver::cell(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= size_.x || y >= size_.y)

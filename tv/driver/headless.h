@@ -32,6 +32,9 @@ public:
     void drag(TPoint from, TPoint to);
     void pause(int ms);
     void resize(int width, int height);
+    // The size the screen has when the next resume takes it back, as a
+    // terminal resized while another program had it.
+    void resizeOnResume(int width, int height) { sizeOnResume_ = {width, height}; }
     bool pending() const { return !script_.empty(); }
 
     // What the screen shows, CP437 shown as UTF-8.
@@ -56,9 +59,11 @@ public:
     WaitResult wait(TEvent& event, int timeoutMs) override;
     uint64_t now() const override { return clock_; }
     void suspend() override { ++suspends_; }
-    void resume() override { ++resumes_; }
+    void resume() override;
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
+    void clearScreen() override { ++clears_; }
+    int clears() const { return clears_; }
     void beep() override { ++beeps_; }
     int beeps() const { return beeps_; }
 
@@ -81,6 +86,8 @@ private:
     int flushes_ = 0;
     int suspends_ = 0;
     int resumes_ = 0;
+    int clears_ = 0;
+    TPoint sizeOnResume_{0, 0};
     int beeps_ = 0;
 };
 

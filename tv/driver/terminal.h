@@ -1,6 +1,9 @@
 #pragma once
-// The terminal, through ncursesw: cells shown as their Unicode glyphs in
-// the BIOS colours, keys turned into the classic key codes, the mouse.
+// The terminal: cells shown through ncursesw as their Unicode glyphs in the
+// BIOS colours; input read here as bytes and turned into the classic key
+// and mouse events by the decoder (decoder.h), with the mouse reporting
+// presses, releases, drags and the wheel while the program has the
+// terminal (off while suspended and after the end).
 #include "tv/driver/driver.h"
 
 #include <memory>
@@ -23,7 +26,10 @@ public:
     WaitResult wait(TEvent& event, int timeoutMs) override;
     uint64_t now() const override;
     void suspend() override;
+    // Takes the terminal back at the size it has now, which may have
+    // changed while another program had it.
     void resume() override;
+    void clearScreen() override;
     void beep() override;
 
 private:
