@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "app/scriptcommands.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -123,7 +125,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             i = readDirectory(argc, argv, i, line);
         else if (isWaitOption(argument))
             i = readWait(argc, argv, i, line);
-        else
+        else if (isScriptCommand(argument)) {
+            line.commandAt = i;
+            break;
+        } else
             readSwitch(argument, line);
     }
     return line;
@@ -134,6 +139,7 @@ const char* usageText()
     return "Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e]\n"
            "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
            "       crierbox [-C DIR] [--wait SECONDS] --repair | --help | --version\n"
+           "       crierbox [-C DIR] [--wait SECONDS] COMMAND [ARGUMENTS]\n"
            "\n"
            "Without a switch CrierBox starts its full-screen news manager.\n"
            "  -p         purge the news items whose retain period has run out\n"
@@ -143,7 +149,8 @@ const char* usageText()
            "             work in the data folder DIR instead of the working directory\n"
            "  --wait SECONDS, --wait=SECONDS\n"
            "             while another CrierBox run has the tables open, wait at most\n"
-           "             this long for them (-p and -e: 120 unless given, --repair: 0);\n"
+           "             this long for them (-p and -e: 120 unless given, --repair and\n"
+           "             the commands: 0);\n"
            "             then -p and -e report that nothing was done\n"
            "  --preview NUMBER|FILE\n"
            "             show the bulletin of conference NUMBER, or any bulletin FILE,\n"
@@ -152,6 +159,22 @@ const char* usageText()
            "  --repair   repair tables left not closed cleanly after a crash\n"
            "  --help     show this text\n"
            "  --version  show the version\n"
+           "\n"
+           "Commands, for scripts (no terminal needed; exit status 0, or 1 with one line\n"
+           "on standard error and no table changed):\n"
+           "  conferences [--json]\n"
+           "             list the conferences: number, name, layout, next sequence\n"
+           "             number and news path, tab-separated (--json: a JSON array)\n"
+           "  news [CONF] [--json]\n"
+           "             list the news items, of conference CONF or all: conference,\n"
+           "             sequence, created, retain days, expires (date or never), title\n"
+           "             (--json: a JSON array, the text included)\n"
+           "  post CONF --title TITLE [--retain DAYS] [--export]\n"
+           "             add a news item to conference CONF, its text read from standard\n"
+           "             input (UTF-8), and print its key: CONF and its sequence number\n"
+           "  delete CONF SEQ [--export]\n"
+           "             delete item SEQ of conference CONF\n"
+           "  --export   afterwards write the conference's bulletins again\n"
            "\n"
            "Files, all in the data folder (the working directory unless -C names one):\n"
            "  CRIERBOX.dt, CRIERBOX.nx   the conferences\n"

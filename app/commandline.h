@@ -17,9 +17,10 @@
 // so a folder such as /etc is never read as the switch e. Several are
 // entered in turn, each from the one before.
 //
-// --wait SECONDS (or --wait=SECONDS): how long a batch run, or --repair,
-// waits for tables another CrierBox run has open (batch/tablelocks.h);
-// a batch run waits 120 seconds unless told, --repair not at all.
+// --wait SECONDS (or --wait=SECONDS): how long a batch run, --repair or a
+// command waits for tables another CrierBox run has open
+// (batch/tablelocks.h); a batch run waits 120 seconds unless told,
+// --repair and the commands not at all.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct CommandLine {
     int waitSeconds = -1;
     // The --wait whose value was missing or not a number of seconds.
     bool waitInvalid = false;
+    // The index of the word naming a command (app/scriptcommands.h), 0 for
+    // none; the arguments after it are the command's and are not read here.
+    int commandAt = 0;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

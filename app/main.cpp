@@ -2,6 +2,7 @@
 #include "app/datafolder.h"
 #include "app/longoptions.h"
 #include "app/newsapp.h"
+#include "app/scriptcommands.h"
 
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
         return 1;
     int exitCode = 0;
     if (runLongOption(argc, argv, exitCode))
+        return exitCode;
+    if (runScriptCommand(argc, argv, exitCode))
         return exitCode;
     // A batch switch ends the process inside the constructor.
     TNewsApp newsApp(argc, argv);

@@ -1,5 +1,6 @@
 #include "batch/purge.h"
 
+#include "data/expiry.h"
 #include "data/newstable.h"
 #include "data/options.h"
 #include "engine/btreev33.h"
@@ -10,21 +11,6 @@
 namespace {
 
 constexpr const char* purgeStatus = "   Purging News Files";
-
-struct Expiry {
-    int16_t retain;
-    int32_t day;
-
-    bool due(int32_t today) const { return retain > 0 && day <= today; }
-};
-
-Expiry expiryOf(const NewsItemRecord& item, int16_t expirationDays)
-{
-    const int16_t retain = item.retainDays != 0 ? item.retainDays : expirationDays;
-    // The DOS program's 32-bit sum, which wraps for a damaged createdDay.
-    const auto day = static_cast<int32_t>(static_cast<uint32_t>(item.createdDay) + static_cast<uint32_t>(retain));
-    return {retain, day};
-}
 
 void writeHeadings(ReportStream& report)
 {
@@ -53,7 +39,7 @@ Walk afterStep(const NewsTable& news, int result)
 Walk keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
 {
     writeDecision(report, "NO", news.record);
-    if (expiry.retain > 0)
+    if (!expiry.never())
         report << " " << reportDate(expiry.day);
     else
         report << " NEVER";

@@ -4,8 +4,9 @@
 // bulletins take with plain buffered writes. The machine is shared, so each
 // measurement is repeated, writer and limit taking turns, and the best of
 // each kept. Prints per code set:
-//   layout writer_MB_per_s limit_MB_per_s ratio
-// (ratio = limit / writer), then items per second and bytes written per
+//   layout writer_MB_per_s limit_MB_per_s ratio syscalls_per_item
+// (ratio = limit / writer; the system calls are those of one more writer
+// run, traced in a child process), then items per second and bytes written per
 // layout; last, what the tables' walk alone costs beside the sequential
 // read of the data file, the share of the writer's time that is the
 // tables'.
@@ -13,6 +14,7 @@
 #include "data/conferencetable.h"
 #include "data/newstable.h"
 #include "data/options.h"
+#include "syscalls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -186,7 +188,7 @@ int main()
     std::printf("bulletins of one conference, %d items of 20 lines, best of %d\n", kItems, kRepetitions);
     for (const auto& codeSet : codeSets) {
         setCodeSet(codeSet.colorCodes);
-        std::printf("\ncode set %s\nlayout writer_MB_per_s limit_MB_per_s ratio\n", codeSet.name);
+        std::printf("\ncode set %s\nlayout writer_MB_per_s limit_MB_per_s ratio syscalls_per_item\n", codeSet.name);
         std::vector<std::string> counts;
         for (const LayoutCase& layout : layouts) {
             setLayout(layout.layout);
@@ -200,8 +202,14 @@ int main()
                 writer = std::min(writer, seconds([] { writeBulletins(kConference); }));
                 limit = std::min(limit, seconds([bytes] { physicalLimit(bytes); }));
             }
+            const bench::Traced traced = bench::traceSystemCalls([](const std::function<void()>&) {
+                writeBulletins(kConference);
+                bench::markPhase();
+            });
+            const double calls = traced.calls.empty() ? -1.0 : static_cast<double>(traced.calls[0]) / kItems;
             const double megabytes = static_cast<double>(bytes) / 1e6;
-            std::printf("%s %.1f %.1f %.2f\n", layout.name, megabytes / writer, megabytes / limit, writer / limit);
+            std::printf("%s %.1f %.1f %.2f %.2f\n", layout.name, megabytes / writer, megabytes / limit, writer / limit,
+                        calls);
             char line[128];
             std::snprintf(line, sizeof line, "%s %.0f %ju\n", layout.name, kItems / writer, bytes);
             counts.emplace_back(line);
@@ -217,8 +225,13 @@ int main()
         walk = std::min(walk, seconds(walkTables));
         read = std::min(read, seconds(readDataFile));
     }
-    std::printf("\nthe tables' walk alone (findAtMost, readPrev) %.1f ms; reading the data file %.1f ms\n",
-                walk * 1e3, read * 1e3);
+    const bench::Traced traced = bench::traceSystemCalls([](const std::function<void()>&) {
+        walkTables();
+        bench::markPhase();
+    });
+    std::printf("\nthe tables' walk alone (findAtMost, readPrev) %.1f ms, %.2f system calls per item; reading the data "
+                "file %.1f ms\n",
+                walk * 1e3, traced.calls.empty() ? -1.0 : static_cast<double>(traced.calls[0]) / kItems, read * 1e3);
 
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);

@@ -3,8 +3,11 @@
 // found by key in random order, walked forward and backward, deleted.
 // Neither side syncs to disk. The machine is shared, so the whole run is
 // repeated and each side's best rate kept. Prints one line per operation:
-//   OPERATION crierbox_ops_per_s sqlite_ops_per_s ratio
-// then the peak resident memory.
+//   OPERATION crierbox_ops_per_s sqlite_ops_per_s ratio crierbox_calls sqlite_calls
+// where the calls are system calls per operation, counted in one more run
+// of each side alone under ptrace; then what each side's work added to its
+// own memory (anonymous pages) apart from the pages of files it maps, from
+// that same run.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "engine/error.h"
 #include "engine/flen3.h"
 #include "engine/isamv3.h"
+#include "syscalls.h"
 
 namespace {
 
@@ -57,11 +61,16 @@ Workload makeWorkload()
     return w;
 }
 
+// A sample of memory taken where a side's work is done, its files still open.
+using Sample = std::function<void()>;
+
+// Times one phase; a traced run marks its end.
 double opsPerSecond(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    bench::markPhase();
     return kRecords / took.count();
 }
 
@@ -84,7 +93,7 @@ struct Rates {
     }
 };
 
-Rates runCrierbox(const Workload& w)
+Rates runCrierbox(const Workload& w, const Sample& sample = [] {})
 {
     rf_set_buffers(nullptr, 1, kPoolBuffers);
     const KeyDescription key[] = {0, 9, 1, -1};
@@ -130,6 +139,7 @@ Rates runCrierbox(const Workload& w)
                 die("delete");
         }
     });
+    sample();
     isam_free_record(rec);
     if (isam_close(t) < 0)
         die("close");
@@ -167,7 +177,7 @@ int scan(sqlite3_stmt* st, char* out)
     return n;
 }
 
-Rates runSqlite(const Workload& w)
+Rates runSqlite(const Workload& w, const Sample& sample = [] {})
 {
     sqlite3* db = nullptr;
     if (sqlite3_open("news.db", &db) != SQLITE_OK)
@@ -218,6 +228,7 @@ Rates runSqlite(const Workload& w)
             sqlite3_reset(remove);
         }
     });
+    sample();
     for (sqlite3_stmt* st : {insert, find, forward, backward, remove})
         sqlite3_finalize(st);
     exec(db, "COMMIT");
@@ -236,6 +247,19 @@ int main()
     std::filesystem::current_path(folder);
 
     const Workload w = makeWorkload();
+    // Each side alone in a fresh process, for its system calls and memory;
+    // first, so that neither finds a heap the timed runs have grown.
+    auto traced = [&](const char* name, Rates (*run)(const Workload&, const Sample&)) {
+        const std::filesystem::path where = std::filesystem::path(folder) / name;
+        std::filesystem::create_directory(where);
+        std::filesystem::current_path(where);
+        const bench::Traced t = bench::traceSystemCalls([&](const Sample& sample) { run(w, sample); });
+        std::filesystem::current_path(folder);
+        std::filesystem::remove_all(where);
+        return t;
+    };
+    const bench::Traced cc = traced("crierbox", runCrierbox);
+    const bench::Traced sc = traced("sqlite", runSqlite);
     Rates c{};
     Rates s{};
     for (int i = 0; i < kRepetitions; ++i) {
@@ -247,17 +271,29 @@ int main()
         std::filesystem::current_path(folder);
         std::filesystem::remove_all(run);
     }
-    auto line = [](const char* op, double mine, double theirs) {
-        std::printf("%s %.0f %.0f %.2f\n", op, mine, theirs, mine / theirs);
+    auto perOperation = [](const bench::Traced& t, size_t phase) {
+        return phase < t.calls.size() ? static_cast<double>(t.calls[phase]) / kRecords : -1.0;
     };
-    line("add", c.add, s.add);
-    line("find", c.find, s.find);
-    line("next", c.next, s.next);
-    line("prev", c.prev, s.prev);
-    line("delete", c.erase, s.erase);
+
+    std::printf("operation crierbox_ops_per_s sqlite_ops_per_s ratio crierbox_syscalls_per_op sqlite_syscalls_per_op\n");
+    auto line = [&](const char* op, size_t phase, double mine, double theirs) {
+        std::printf("%s %.0f %.0f %.2f %.2f %.2f\n", op, mine, theirs, mine / theirs, perOperation(cc, phase),
+                    perOperation(sc, phase));
+    };
+    line("add", 0, c.add, s.add);
+    line("find", 1, c.find, s.find);
+    line("next", 2, c.next, s.next);
+    line("prev", 3, c.prev, s.prev);
+    line("delete", 4, c.erase, s.erase);
+    auto memory = [](const char* side, const bench::Resident& r) {
+        std::printf("%s alone, grown by its work: own memory %ld KiB, mapped file pages %ld KiB, peak resident %ld KiB\n",
+                    side, r.ownKiB, r.fileKiB, r.peakKiB);
+    };
+    memory("crierbox", cc.memory);
+    memory("sqlite", sc.memory);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory %ld KiB\n", usage.ru_maxrss);
+    std::printf("peak resident memory of the whole run %ld KiB\n", usage.ru_maxrss);
 
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);

@@ -521,6 +521,10 @@ FileMember* rf_open(const char* path, int mode)
         fail(103, 8, 515);
         return nullptr;
     }
+    // Slots and pages are read through a mapping of the file, which costs
+    // no system call; the handle still answers every read that passes the
+    // file's real end with a short count, as a system read would.
+    fd.mapReads();
     char first[FileHeader::Size];
     if (fd.readAt(0, first, sizeof first) != FileHeader::Size) {
         fail(103, 137, 536);

@@ -49,8 +49,14 @@ struct IsamTable {
     std::array<std::vector<Segment>, kMaxKeys> segments;
     std::vector<char> current;       // stamp and record last read, added or updated
     int32_t currentNumber = 0;
-    int16_t loaded = 0;              // 2: current holds the current record
+    int16_t loaded = 0;              // 2: the current record is held (below)
     int16_t status = kIsamByKey;
+    // A read copies the record once, into the caller's buffer; the table's
+    // copy is taken from the data file's slot (which holds the same bytes)
+    // only when an update or delete needs it. Until then currentKey, the
+    // current index's key built as the record was read, serves the steps.
+    bool copyPending = false;
+    KeyBytes currentKey{};
 
     int recordLength() const { return slotLength - 4; }
     FileMember* key() const { return index[static_cast<size_t>(currentIndex)]; }
@@ -86,15 +92,22 @@ bool nameFits(const char* name) { return std::strlen(name) + 5 <= kNameRoom; }
 
 std::string fileName(const char* name, const char* extension) { return std::string(name) + extension; }
 
+void zeroHeld(IsamTable* t)
+{
+    std::fill(t->current.begin(), t->current.end(), 0);
+    t->currentKey = KeyBytes{};
+}
+
 // No current record; the copy is zeroed unless the caller reads a record
 // over it at once.
 void resetPosition(IsamTable* t, bool zeroCopy = true)
 {
     t->currentNumber = 0;
     t->loaded = 0;
+    t->copyPending = false;
     t->status = kIsamByKey;
     if (zeroCopy)
-        std::fill(t->current.begin(), t->current.end(), 0);
+        zeroHeld(t);
 }
 
 KeyBytes buildKey(const IsamTable* t, int index, const char* record)
@@ -195,18 +208,42 @@ int makeCurrent(IsamTable* t, int32_t number, char* record)
         fail(335, 0, 0);
         return number == 0 ? 0 : -1;
     }
+    if (record && !holdsSlot(t, record))
+        return fail(335, 20, 2000);
+    t->copyPending = false;
     if (record) {
-        if (!holdsSlot(t, record))
-            return fail(335, 20, 2000);
-        if (rf_read(t->data, number, t->current.data()) < 0)
+        if (rf_read(t->data, number, record - 4) < 0) {
+            t->loaded = 0;
             return fail(335, 0, 0);
-        std::memcpy(record - 4, t->current.data(), t->current.size());
+        }
+        t->currentKey = buildKey(t, t->currentIndex, record);
+        t->copyPending = true;
         t->loaded = 2;
     } else {
         t->loaded = 0;
     }
     t->currentNumber = number;
     return t->recordLength();
+}
+
+// The table's copy of a loaded current record, taken from its slot when a
+// read left it pending; null (the read error recorded) when that fails.
+const char* heldRecord(IsamTable* t)
+{
+    if (t->copyPending) {
+        if (rf_read(t->data, t->currentNumber, t->current.data()) < 0)
+            return nullptr;
+        t->copyPending = false;
+    }
+    return t->currentRecord();
+}
+
+// Holds the caller's record as the current record's copy.
+void holdRecord(IsamTable* t, const char* record)
+{
+    std::memcpy(t->current.data(), record - 4, t->current.size());
+    t->currentKey = buildKey(t, t->currentIndex, record);
+    t->copyPending = false;
 }
 
 // ---- layout ----
@@ -511,7 +548,7 @@ int isam_add(IsamTable* table, char* record)
         rf_free(table->data, number);
         return keys == Outcome::Duplicate ? 0 : fail(306, 0, 0);
     }
-    std::memcpy(table->current.data(), record - 4, table->current.size());
+    holdRecord(table, record);
     table->currentNumber = number;
     table->loaded = 2;
     table->status = kIsamByKey;
@@ -526,14 +563,17 @@ int isam_update(IsamTable* table, char* record)
         return fail(309, 348, 1963);
     if (!holdsSlot(table, record))
         return fail(309, 20, 1965);
-    const Outcome keys = maintainKeys(table, table->currentNumber, table->currentRecord(), record);
+    const char* held = heldRecord(table);
+    if (!held)
+        return fail(309, 0, 0);
+    const Outcome keys = maintainKeys(table, table->currentNumber, held, record);
     if (keys == Outcome::Duplicate)
         return 0;
     if (keys == Outcome::Failed)
         return fail(309, 0, 0);
     if (rf_write(table->data, table->currentNumber, record - 4) != table->slotLength)
         return fail(309, 0, 0);
-    std::memcpy(table->current.data(), record - 4, table->current.size());
+    holdRecord(table, record);
     table->status = kIsamByKey;
     return table->recordLength();
 }
@@ -544,6 +584,8 @@ int isam_delete(IsamTable* table)
         return fail(317, 347, 2406);
     if (table->loaded != 2)
         return fail(317, 348, 2412);
+    if (!heldRecord(table))
+        return fail(317, 0, 0);
     // Every key is checked before anything changes, so a refused delete
     // leaves the slot and every index as they were. Each find leaves its
     // own member's cursor on the key, which the deletes below remove.
@@ -584,7 +626,7 @@ int isam_find(IsamTable* table, char* record, int mode)
         ~ZeroUnlessRead()
         {
             if (t->loaded != 2)
-                std::fill(t->current.begin(), t->current.end(), 0);
+                zeroHeld(t);
         }
     } zeroUnlessRead{table};
     if (!holdsSlot(table, record))
@@ -688,8 +730,8 @@ int step(IsamTable* table, char* record, bool forward)
     if (r == table->currentNumber) {
         table->status = static_cast<int16_t>(forward ? kIsamAtLast : kIsamAtFirst);
     } else {
-        const KeyBytes previous = buildKey(table, table->currentIndex, table->currentRecord());
-        table->status = static_cast<int16_t>(userPartsEqual(m, key.data(), previous.data()) ? kIsamByKey : kIsamStepped);
+        table->status =
+            static_cast<int16_t>(userPartsEqual(m, key.data(), table->currentKey.data()) ? kIsamByKey : kIsamStepped);
     }
     const int n = makeCurrent(table, r, record);
     return n < 0 ? fail(function, 0, 0) : n;
@@ -723,8 +765,7 @@ int isam_read_at(IsamTable* table, int32_t number, char* record)
     if (!record)
         return n;
     table->status = kIsamByKey;
-    const KeyBytes key = buildKey(table, table->currentIndex, table->currentRecord());
-    if (bt_find(table->key(), key.data()) != number) {
+    if (bt_find(table->key(), table->currentKey.data()) != number) {
         resetPosition(table);
         return fail(310, 0, 0);
     }

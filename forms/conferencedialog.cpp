@@ -251,7 +251,11 @@ void TConferenceDialog::drop()
     }
     if (messageBox("Delete this conference?", mfWarning | mfYesNoCancel) != cmYes)
         return;
-    conferences->deleteCurrent();
+    // A refused delete leaves the conference on file, so it stays shown.
+    if (conferences->deleteCurrent() < 0) {
+        messageBox(eng_error_text(), mfError | mfOKButton);
+        return;
+    }
     showEmpty();
 }
 

@@ -1,9 +1,14 @@
 #include "platform/file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +17,68 @@ namespace platform {
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 int writeFailures = 0;
+
+// ---- the fault guard around a copy from a mapping ----
+// A page of a mapping that lies past the end of a shortened file raises
+// SIGBUS when touched. While a guarded copy runs, the handler jumps back out
+// of it; any other SIGBUS goes to the handler that was there before. One
+// jump point serves the process: files are read from one thread.
+
+volatile sig_atomic_t guarding = 0;
+sigjmp_buf guardJump;
+struct sigaction previousBus {};
+
+void onBus(int, siginfo_t*, void*)
+{
+    if (guarding) {
+        guarding = 0;
+        siglongjmp(guardJump, 1);
+    }
+    // Not ours (a fault no copy of ours caused ends the program anyway): put
+    // the earlier handler back; the faulting access runs again and meets it.
+    sigaction(SIGBUS, &previousBus, nullptr);
+    if (!(previousBus.sa_flags & SA_SIGINFO) && previousBus.sa_handler == SIG_IGN)
+        signal(SIGBUS, SIG_DFL);
+}
+
+void installGuard()
+{
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBus;
+        // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked,
+        // so the jump point need not save the signal mask (a system call).
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGBUS, &action, &previousBus) == 0;
+    }();
+    (void)installed;
+}
+
+// false when the copy met a page the file no longer has.
+bool guardedCopy(void* to, const void* from, size_t length)
+{
+    if (sigsetjmp(guardJump, 0) != 0)
+        return false;
+    guarding = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(to, from, length);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    guarding = 0;
+    return true;
+}
+
+bool allZero(const void* bytes, size_t length)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    return std::all_of(p, p + length, [](unsigned char c) { return c == 0; });
+}
+
+size_t pageRounded(int64_t bytes)
+{
+    const auto page = static_cast<int64_t>(::sysconf(_SC_PAGESIZE));
+    return static_cast<size_t>((bytes + page - 1) / page * page);
+}
 } // namespace
 
 WriteFailure::WriteFailure() { ++writeFailures; }
@@ -19,14 +86,27 @@ WriteFailure::~WriteFailure() { --writeFailures; }
 
 File::~File() { close(); }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept
+    : fd_(other.fd_), mapReads_(other.mapReads_), map_(other.map_), mapLength_(other.mapLength_),
+      knownLength_(other.knownLength_)
+{
+    other.fd_ = -1;
+    other.map_ = nullptr;
+    other.mapLength_ = 0;
+}
 
 File& File::operator=(File&& other) noexcept
 {
     if (this != &other) {
         close();
         fd_ = other.fd_;
+        mapReads_ = other.mapReads_;
+        map_ = other.map_;
+        mapLength_ = other.mapLength_;
+        knownLength_ = other.knownLength_;
         other.fd_ = -1;
+        other.map_ = nullptr;
+        other.mapLength_ = 0;
     }
     return *this;
 }
@@ -42,10 +122,72 @@ File File::create(const std::string& path)
     return File(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, createPermissions));
 }
 
+void File::mapReads()
+{
+    if (fd_ < 0)
+        return;
+    installGuard();
+    mapReads_ = true;
+}
+
 int64_t File::readAt(int64_t offset, void* buffer, size_t length) const
 {
     if (fd_ < 0 || offset < 0)
         return -1;
+    if (mapReads_ && length > 0 && mappedRead(offset, buffer, length))
+        return static_cast<int64_t>(length);
+    return systemRead(offset, buffer, length);
+}
+
+// true when the mapping answered the whole read; otherwise the system must,
+// and it also tells a read past the end from one that is not.
+bool File::mappedRead(int64_t offset, void* buffer, size_t length) const
+{
+    const int64_t end = offset + static_cast<int64_t>(length);
+    if (end > knownLength_) {
+        knownLength_ = size();
+        if (end > knownLength_)
+            return false;
+    }
+    if (static_cast<uint64_t>(end) > mapLength_ && !coverWithMapping(end))
+        return false;
+    if (!guardedCopy(buffer, map_ + offset, length)) {
+        knownLength_ = -1;
+        return false;
+    }
+    // The cut-off tail of a shortened file's last page reads as zeros, and
+    // so would a slot the file no longer has: let the system say which.
+    return !allZero(buffer, length);
+}
+
+// Maps the file with room to grow, so that slots appended later are read
+// without mapping again.
+bool File::coverWithMapping(int64_t end) const
+{
+    unmap();
+    const size_t length = pageRounded(std::max<int64_t>(end * 2, int64_t{1} << 16));
+    void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) {
+        // A file system without mappings: system reads from now on.
+        mapReads_ = false;
+        return false;
+    }
+    map_ = static_cast<const char*>(at);
+    mapLength_ = length;
+    return true;
+}
+
+void File::unmap() const
+{
+    if (!map_)
+        return;
+    ::munmap(const_cast<char*>(map_), mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+}
+
+int64_t File::systemRead(int64_t offset, void* buffer, size_t length) const
+{
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < length) {
@@ -79,6 +221,8 @@ int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
             return n < 0 && done == 0 ? -1 : static_cast<int64_t>(done);
         done += static_cast<size_t>(n);
     }
+    if (knownLength_ >= 0)
+        knownLength_ = std::max(knownLength_, offset + static_cast<int64_t>(done));
     return static_cast<int64_t>(done);
 }
 
@@ -105,6 +249,9 @@ int File::close()
 {
     if (fd_ < 0)
         return 0;
+    unmap();
+    mapReads_ = false;
+    knownLength_ = -1;
     const int result = ::close(fd_);
     fd_ = -1;
     return result == 0 ? 0 : -1;

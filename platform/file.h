@@ -3,6 +3,15 @@
 // an explicit offset, so callers never share a file position, and a close
 // that reports its error. Files are created with owner read and write
 // permission.
+//
+// A file may serve its reads from a read-only shared mapping (mapReads), so
+// that a read costs no system call; writes still go through the system,
+// which keeps the mapping coherent with them. A read never trusts the
+// mapping beyond the file's real length: one that passes the length last
+// seen asks the system again, a fault on a page the file no longer has
+// (the file was shortened behind the handle) is caught and the read is
+// answered by the system instead, and so is a read that comes back all
+// zeros, which is what the cut-off tail of the file's last page shows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +41,10 @@ public:
     int64_t readAt(int64_t offset, void* buffer, size_t length) const;
     int64_t writeAt(int64_t offset, const void* buffer, size_t length);
 
+    // Serves later reads from a mapping of the file; without one (the
+    // system refuses it) they stay system reads.
+    void mapReads();
+
     // Current length in bytes, or -1.
     int64_t size() const;
 
@@ -48,7 +61,18 @@ public:
 
 private:
     explicit File(int fd) : fd_(fd) {}
+    int64_t systemRead(int64_t offset, void* buffer, size_t length) const;
+    bool mappedRead(int64_t offset, void* buffer, size_t length) const;
+    bool coverWithMapping(int64_t end) const;
+    void unmap() const;
+
     int fd_ = -1;
+    mutable bool mapReads_ = false; // cleared when the system will not map the file
+    // The mapping may reach past the file's end; knownLength_ is the length
+    // the file had when last asked (-1 = ask again), grown by our writes.
+    mutable const char* map_ = nullptr;
+    mutable size_t mapLength_ = 0;
+    mutable int64_t knownLength_ = -1;
 };
 
 bool fileExists(const std::string& path);

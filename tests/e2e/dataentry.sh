@@ -4,7 +4,8 @@
 # layout chosen with the arrow keys, Save by Alt-S and by Enter on the
 # focused button), Next and Prev between them, one changed and saved through
 # the change question, Esc, then Alt-B: the BBS name and the colour codes
-# changed, OK; Alt-X. The CRIERBOX table then holds exactly what was typed
+# changed, OK; the terminal made larger, the clock and the memory figure
+# at its new right edge; Alt-X. The CRIERBOX table then holds exactly what was typed
 # and CRIERBOX.OPT the two options.
 set -euo pipefail
 unset TMUX
@@ -95,6 +96,18 @@ echo "--- the options dialog:"
 screen | sed -n 2,24p
 keys M-k
 waitGone "BBS Options"
+
+# A larger terminal: the clock and the memory figure move to its right edge.
+t resize-window -t s -x 100 -y 30
+clock='[0-2][0-9]:[0-5][0-9]:[0-5][0-9]'
+for _ in $(seq 1 50); do
+  screen | sed -n 1p | grep -qE "^  ≡  File  Configure  News {65}$clock$" &&
+    screen | sed -n 30p | grep -qE ' *[1-9][0-9]{0,11}$' &&
+    [ "$(screen | sed -n 30p | wc -m)" -eq 100 ] && break
+  sleep 0.1
+done
+screen | sed -n 1p | grep -qE "^  ≡  File  Configure  News {65}$clock$" || fail "the clock left the right edge"
+[ "$(screen | sed -n 30p | wc -m)" -eq 100 ] || fail "the memory figure left the right edge"
 
 keys M-x
 waitFor "exit=0"

@@ -408,6 +408,35 @@ TEST_F(ConferenceDialogTest, AFailedWriteIsReportedAndTheFormStaysAsTyped)
     EXPECT_EQ(boxes.lastText(), "Record has been changed.  Save?");
 }
 
+TEST_F(ConferenceDialogTest, AFailedDropIsReportedAndTheConferenceStaysShown)
+{
+    add(1, "One");
+    add(2, "Two");
+    open();
+    boxes.answer(cmYes);
+    t.screen.key(kbAltD);
+    {
+        platform::WriteFailure full;
+        run();
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, "Delete this conference?");
+    EXPECT_EQ(boxes.lastText().rfind("Error", 0), 0u) << boxes.lastText();
+    EXPECT_EQ(boxes.shown()[1].options & mfKindMask, mfError);
+    EXPECT_FALSE(dialog->conferences->isNew) << "not offered as an empty form";
+    EXPECT_EQ(nameText(), "One");
+    EXPECT_EQ(numberText(), "   1");
+
+    // With the disk back, the same Drop deletes it.
+    boxes.answer(cmYes);
+    t.screen.key(kbAltD);
+    run();
+    EXPECT_TRUE(dialog->conferences->isNew);
+    const auto s = stored();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].name, "Two");
+}
+
 TEST_F(ConferenceDialogTest, EscClosesOnlyFromOutsideAField)
 {
     add(1, "One");

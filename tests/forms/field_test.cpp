@@ -448,3 +448,52 @@ TEST_F(FieldTest, FieldsRoundTripThroughAStream)
                        static_cast<TObject*>(m)})
         TObject::destroy(o);
 }
+
+TEST(FieldStream, FieldsInADialogRoundTripWithTheirViews)
+{
+    HeadlessApp<> t{50, 14};
+    auto* d = new TDialog(TRect(0, 0, 30, 8), "Stored");
+    auto* name = new TField(TRect(2, 1, 20, 2), 21, foEnterAdvances);
+    d->insert(name);
+    auto* days = new TIntField(TRect(2, 2, 8, 3), 4);
+    d->insert(days);
+    d->insert(new TUpperField(TRect(2, 3, 12, 4), 9));
+    d->selectNext(False);
+    char text[21] = "Crier";
+    name->setData(text);
+
+    std::stringbuf buf;
+    {
+        opstream os(&buf);
+        os << d;
+        ASSERT_TRUE(os.good());
+    }
+    TObject::destroy(d);
+    ipstream is(&buf);
+    TDialog* back = nullptr;
+    is >> back;
+    ASSERT_TRUE(is.good());
+    ASSERT_NE(back, nullptr);
+
+    auto* field = dynamic_cast<TField*>(back->current);
+    ASSERT_NE(field, nullptr) << "the first field is current again";
+    EXPECT_EQ(field->origin, (TPoint{2, 1}));
+    EXPECT_EQ(field->size, (TPoint{18, 1}));
+    EXPECT_STREQ(field->text(), "Crier");
+    EXPECT_EQ(field->fieldOptions, foEnterAdvances);
+
+    // The dialog read back works as the original: Enter moves on, the
+    // number steps, the upper-case field raises.
+    TProgram::deskTop->insert(back);
+    t.screen.key(kbEnter);
+    t.screen.key(kbPgDn);
+    t.screen.key(kbTab);
+    t.screen.type("ab");
+    TProgram::deskTop->execView(back);
+    char data[21 + 2 + 9] = {};
+    back->getData(data);
+    EXPECT_STREQ(data, "Crier");
+    EXPECT_EQ(data[21] | (data[22] << 8), 10);
+    EXPECT_STREQ(data + 23, "AB");
+    TObject::destroy(back);
+}
