@@ -6,7 +6,7 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX ?= /usr/local
 BUILD_DIR ?= build
 
-.PHONY: all deps run test bench clean fuzz fuzz-smoke fuzz-build install uninstall
+.PHONY: all deps run test check-faults bench clean fuzz fuzz-smoke fuzz-build install uninstall
 
 all:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIERBOX_TESTS=OFF
@@ -34,6 +34,12 @@ test: deps
 	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCRIERBOX_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# The batch jobs' fault loop at every point (make test tries a sample).
+check-faults: deps
+	@test -f build-test/CMakeCache.txt || cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCRIERBOX_SANITIZE=ON
+	cmake --build build-test --target test_batch -j $(JOBS)
+	cd build-test && CRIERBOX_FAULT_LOOP=full tests/test_batch --gtest_filter='FaultLoop.*'
 
 bench: deps
 	@test -f build-bench/CMakeCache.txt || cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCRIERBOX_TESTS=OFF -DCRIERBOX_BENCH=ON

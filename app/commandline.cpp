@@ -117,6 +117,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             line.versionRequested = true;
         else if (argument == "--repair")
             line.repairRequested = true;
+        else if (argument == "--strict")
+            line.strictRequested = true;
         else if (argument == "--preview" || argument.starts_with(previewWithTarget))
             i = readPreview(argc, argv, i, line);
         else if (argument == "--plain")
@@ -136,7 +138,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 
 const char* usageText()
 {
-    return "Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e]\n"
+    return "Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e] [--strict]\n"
            "       crierbox [-C DIR] --preview NUMBER|FILE [--plain]\n"
            "       crierbox [-C DIR] [--wait SECONDS] --repair | --help | --version\n"
            "       crierbox [-C DIR] [--wait SECONDS] COMMAND [ARGUMENTS]\n"
@@ -145,6 +147,8 @@ const char* usageText()
            "  -p         purge the news items whose retain period has run out\n"
            "  -e         export: write the bulletins of every conference again\n"
            "             (with both, the purge runs first; /p and /e work too)\n"
+           "  --strict   with -p or -e: exit with 1 when anything failed (the\n"
+           "             report or standard error says what); otherwise 0\n"
            "  -C DIR, --directory=DIR\n"
            "             work in the data folder DIR instead of the working directory\n"
            "  --wait SECONDS, --wait=SECONDS\n"

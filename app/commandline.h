@@ -5,7 +5,7 @@
 // the same; 'p' asks for the purge, 'e' for the export, and every other
 // argument is ignored. Whatever their order, the purge runs first.
 //
-// The long options (--help, --version, --repair) are whole arguments;
+// The long options (--help, --version, --repair, --strict) are whole arguments;
 // their second character '-' names no switch.
 //
 // --preview takes the argument after it whole (or the one after "="), a
@@ -31,6 +31,7 @@ struct CommandLine {
     bool helpRequested = false;
     bool versionRequested = false;
     bool repairRequested = false;
+    bool strictRequested = false;
     bool previewRequested = false;
     bool plainRequested = false;
     // Empty when --preview ended the line.

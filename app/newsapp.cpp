@@ -43,24 +43,46 @@ void TNewsApp::parseCommandLine(int argc, const char* const* argv)
     batchMode = line.batchMode;
     purgeRequested = line.purgeRequested;
     exportRequested = line.exportRequested;
+    strictExit = line.strictRequested;
     waitSeconds = line.waitSeconds < 0 ? defaultWaitSeconds : line.waitSeconds;
 }
 
+namespace {
+
+// Boxes of a batch run go to standard error; error boxes are counted for
+// --strict.
+class BatchBoxes final : public tv::MessageBoxPresenter {
+public:
+    ushort present(const std::string& text, ushort aOptions) override
+    {
+        if ((aOptions & mfKindMask) == mfError)
+            ++errors;
+        return toStderr_.present(text, aOptions);
+    }
+    int errors = 0;
+
+private:
+    tv::StderrMessageBoxes toStderr_;
+};
+
+} // namespace
+
 void TNewsApp::runBatch()
 {
+    BatchBoxes boxes;
     if (hasUi()) {
         // Standard error would land on the screen and vanish with it.
         tv::MessageBoxRecorder held;
         runJobs();
         suspend();
-        tv::StderrMessageBoxes toStderr;
         for (const auto& box : held.shown())
-            toStderr.present(box.text, box.options);
+            boxes.present(box.text, box.options);
     } else {
-        tv::MessageBoxPresenterOverride toStderr(nullptr);
+        tv::MessageBoxPresenterOverride toStderr(&boxes);
         runJobs();
     }
-    std::exit(0);
+    // Schedulers rely on 0; --strict asks to hear of any failure.
+    std::exit(strictExit && (reportStream.failed() || boxes.errors > 0) ? 1 : 0);
 }
 
 void TNewsApp::runJobs()

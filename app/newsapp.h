@@ -57,6 +57,8 @@ public:
     ushort batchMode = 0;
     ushort purgeRequested = 0;
     ushort exportRequested = 0;
+    // --strict: a batch run in which anything failed exits with 1.
+    bool strictExit = false;
     // How long a batch run waits for tables another run has open.
     int waitSeconds = 0;
     // Owned by the application once inserted; null in a batch run.

@@ -24,19 +24,18 @@ void writeDecision(ReportStream& report, const char* decision, const NewsItemRec
     report.field(decision, 8).field(item.conference, 6).field(item.title.str(), 40);
 }
 
-// What the walk does after an item.
-enum class Walk { Next, End, Damaged };
-
-// After a step forward: the next item, the end, or a step that failed.
-Walk afterStep(const NewsTable& news, int result)
+// A step through the table that failed is no end of it: the items after
+// it were never examined.
+bool stepFailed(ReportStream& report)
 {
-    if (result < 0)
-        return Walk::Damaged;
-    return result > 0 && !news.atEnd() ? Walk::Next : Walk::End;
+    report.failure("Error reading news file - terminating purge: " + eng_failure_text());
+    report.failure(newsDamagedLine);
+    return false;
 }
 
-// Reports the current item as kept and steps to the next one.
-Walk keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
+// Reports the current item as kept and steps to the next one; false when
+// there is none.
+bool keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
 {
     writeDecision(report, "NO", news.record);
     if (!expiry.never())
@@ -46,35 +45,41 @@ Walk keep(NewsTable& news, ReportStream& report, const Expiry& expiry)
     report.lineEnd();
     // A step that fails (a damaged index) leaves the item read before in
     // `record`: the walk ends there rather than report it twice.
-    return afterStep(news, news.readNext());
+    const int read = news.readNext();
+    if (read < 0)
+        return stepFailed(report);
+    return read > 0 && !news.atEnd();
 }
 
 // Deletes the current item and reports it, then reads the item that
-// followed it. The decision is written only once the delete is done, so a
-// failed delete is never reported as purged.
-Walk purge(NewsTable& news, ReportStream& report)
+// followed it; false when there is none. The decision is written only once
+// the delete is done, so a failed delete is never reported as purged.
+bool purge(NewsTable& news, ReportStream& report)
 {
     const NewsItemRecord item = news.record;
     if (news.deleteCurrent() < 0) {
         writeDecision(report, "FAILED", item);
-        report << " " << eng_error_text();
-        report.lineEnd();
-        return Walk::Damaged;
+        report.failure(" " + eng_failure_text());
+        report.failure(newsDamagedLine);
+        return false;
     }
     writeDecision(report, "YES", item);
     report.lineEnd();
     // The table now stands on the following item, or, after the last item
     // in key order, on the one before it, which was reported already.
     const int read = news.readAt(news.currentRecordNumber());
-    if (read <= 0)
-        return read < 0 ? Walk::Damaged : Walk::End;
+    if (read < 0)
+        return stepFailed(report);
+    if (read == 0)
+        return false;
     const int order = key_compare(static_cast<int16_t>(ItemKey::width), newsKeyDescription[2],
                                   news.record.itemKey.bytes().data(), item.itemKey.bytes().data());
-    return order >= 0 && !news.atEnd() ? Walk::Next : Walk::End;
+    return order >= 0 && !news.atEnd();
 }
 
-// Reports the current item and purges or keeps it.
-Walk examine(NewsTable& news, ReportStream& report, int16_t expirationDays, int32_t today)
+// Reports the current item and purges or keeps it; false when the walk is
+// over.
+bool examine(NewsTable& news, ReportStream& report, int16_t expirationDays, int32_t today)
 {
     report.field(reportDate(news.record.createdDay), 12);
     const Expiry expiry = expiryOf(news.record, expirationDays);
@@ -96,9 +101,9 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     const int32_t today = CalendarDate::today().dayNumber();
     NewsTable news;
     if (news.openFailed()) {
-        reportStream.line("Error opening news file - terminating purge");
+        reportStream.failure("Error opening news file - terminating purge");
         if (news.damaged())
-            reportStream.line(newsDamagedLine);
+            reportStream.failure(newsDamagedLine);
         return;
     }
     if (news.recordCount() == 0) {
@@ -107,10 +112,13 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     }
     writeHeadings(reportStream);
     // Each item is examined once, so a walk that would examine more items
-    // than the table holds has met a damaged index.
-    Walk walk = Walk::Next;
-    for (int32_t left = news.recordCount(); walk == Walk::Next && left > 0; --left)
-        walk = examine(news, reportStream, options.expirationDays, today);
-    if (walk != Walk::End)
-        reportStream.line(newsDamagedLine);
+    // than the table holds has met a damaged index going round.
+    bool more = true;
+    for (int32_t left = news.recordCount(); more && left > 0; --left)
+        more = examine(news, reportStream, options.expirationDays, today);
+    if (more)
+        reportStream.failure(newsDamagedLine);
+    // The deletes are only on the disk once the table is closed.
+    if (!news.close())
+        reportStream.failure("Error writing news file - run crierbox --repair: " + eng_failure_text());
 }

@@ -16,10 +16,16 @@
 //   kept item    created date (12) "NO" (8) conference (6) title (40), then
 //                " " and the first day a purge removes it, or " NEVER"
 //   failed item  created date (12) "FAILED" (8) conference (6) title (40)
-//                " " and the engine's error text; the purge stops there
-// A failed delete, a step to the next item that fails (a damaged index) or
-// a walk longer than the table's record count ends the list with the line
-// "News database damaged -- run crierbox --repair".
+//                " " and the engine's error text (with the system's reason
+//                when there is one); the purge stops there
+// A step to the next item that fails (a damaged index, an unreadable page)
+// ends the list with "Error reading news file - terminating purge: " and
+// the engine's error text. A failed delete and a failed step are followed
+// by "News database damaged -- run crierbox --repair", which alone ends a
+// walk longer than the table's record count. A close that cannot write the
+// deletes ends the block with "Error writing news file - run crierbox
+// --repair: " and the error text; the table is then left not closed
+// cleanly.
 // Or, instead of the headings and items, one of the lines
 //   "Invalid value in days to purge in options -- exiting"
 //                (expirationDays 0: the news table is not touched)

@@ -2,39 +2,49 @@
 
 #include "support/text.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 void ReportStream::open()
 {
-    if (!out_.is_open())
-        out_.open(reportFileName, std::ios::binary | std::ios::app);
+    if (open_)
+        return;
+    open_ = true;
+    file_ = platform::File::openForAppend(reportFileName);
+    openError_ = file_.isOpen() ? 0 : errno;
 }
 
 void ReportStream::close()
 {
-    if (out_.is_open())
-        out_.close();
-    out_.clear();
+    // A line left unended is still the job's output.
+    if (!line_.empty())
+        lineEnd();
+    file_.close();
+    open_ = false;
 }
 
 ReportStream& ReportStream::operator<<(std::string_view text)
 {
-    out_ << text;
+    line_ += text;
     return *this;
 }
 
 ReportStream& ReportStream::operator<<(const CalendarDate& date)
 {
-    out_ << date;
+    std::ostringstream text;
+    text << date;
+    line_ += text.str();
     return *this;
 }
 
 ReportStream& ReportStream::field(std::string_view text, int width)
 {
-    out_ << text;
-    for (int i = static_cast<int>(text.size()); i < width; ++i)
-        out_ << ' ';
+    line_ += text;
+    if (static_cast<int>(text.size()) < width)
+        line_.append(static_cast<size_t>(width) - text.size(), ' ');
     return *this;
 }
 
@@ -52,14 +62,32 @@ ReportStream& ReportStream::field(const CalendarDate& date, int width)
 
 void ReportStream::lineEnd()
 {
-    out_ << "\r\n";
-    out_.flush();
+    std::string text = std::move(line_);
+    line_.clear();
+    if (!open_)
+        return; // nothing asked for a report
+    int error = openError_;
+    if (error == 0) {
+        const std::string whole = text + "\r\n";
+        if (file_.append(whole.data(), whole.size()) == static_cast<int64_t>(whole.size()))
+            return;
+        error = errno;
+    }
+    failed_ = true;
+    std::ostream& errors = errors_ ? *errors_ : std::cerr;
+    errors << "crierbox: " << reportFileName << ": " << std::strerror(error) << ": " << text << std::endl;
 }
 
 void ReportStream::line(std::string_view text)
 {
-    out_ << text;
+    line_ += text;
     lineEnd();
+}
+
+void ReportStream::failure(std::string_view text)
+{
+    failed_ = true;
+    line(text);
 }
 
 void ReportStream::header(std::string_view jobText) { line(reportHeader(jobText)); }

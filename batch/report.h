@@ -14,10 +14,15 @@
 //                 month/day/year without leading zeros (5/24/1992).
 // Every line ends with CR LF. The lines of each job are documented with
 // the job (batch/export.h, batch/purge.h).
+//
+// A line that cannot be appended to the file (it cannot be opened, the
+// disk is full) goes to standard error instead, which cron mails, after
+// the reason: "crierbox: CBEVENT.PRC: No space left on device: <line>".
+#include "platform/file.h"
 #include "support/date.h"
 
 #include <cstdint>
-#include <fstream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,11 +36,12 @@ inline constexpr const char* conferencesDamagedLine = "Conference database damag
 
 class ReportStream {
 public:
-    // Appends to the report file from now on. A file that cannot be opened
-    // drops what the job writes; the job goes on.
+    // Appends to the report file from now on. When the file cannot be
+    // opened the lines go to the error stream; the job goes on.
     void open();
     void close();
-    bool isOpen() const { return out_.is_open(); }
+    // The file itself is open (lines go to the error stream otherwise).
+    bool isOpen() const { return file_.isOpen(); }
 
     ReportStream& operator<<(std::string_view text);
     ReportStream& operator<<(const CalendarDate& date);
@@ -45,13 +51,29 @@ public:
     // CR LF. Each line is handed to the system as it ends, so a run that is
     // killed still leaves every finished line in the report.
     void lineEnd();
-    // A whole line: the text, then CR LF.
+    // A line that says something failed: written as line() does, and
+    // remembered for failed().
+    void failure(std::string_view text);
+    // A whole line: the text, then CR LF. Lines written while the report is
+    // not open are dropped.
     void line(std::string_view text);
     // The header line for jobText with today's date.
     void header(std::string_view jobText);
 
+    // Something a job could not do was reported, or a line could not be
+    // written to the file, since the stream was made.
+    bool failed() const { return failed_; }
+    // Where lines go that the file does not take (standard error unless a
+    // test says otherwise).
+    void setErrorStream(std::ostream& errors) { errors_ = &errors; }
+
 private:
-    std::ofstream out_;
+    platform::File file_;
+    bool open_ = false;
+    int openError_ = 0;
+    std::string line_;
+    bool failed_ = false;
+    std::ostream* errors_ = nullptr;
 };
 
 // The report kept open for one job: opened at once, closed on every way

@@ -3,14 +3,26 @@
 #include "bulletin/colourcodes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-BulletinFile::~BulletinFile() { flush(); }
+BulletinFile::~BulletinFile()
+{
+    std::string ignored;
+    commit(ignored);
+}
 
 void BulletinFile::open(const std::string& path)
 {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_.is_open())
+    path_ = path;
+    // Beside the file itself (where a link points), so the rename stays on
+    // one file system and a linked bulletin stays linked.
+    target_ = platform::linkTarget(path);
+    file_ = platform::File::createTemporary(target_ + ".tmp", temporary_);
+    if (!file_.isOpen()) {
+        failed("cannot be created");
         return;
+    }
     size_ = capacity;
     buffer_ = std::make_unique_for_overwrite<char[]>(size_);
     end_ = buffer_.get();
@@ -61,6 +73,45 @@ void BulletinFile::flush()
 {
     if (!buffer_ || end_ == buffer_.get())
         return;
-    out_.write(buffer_.get(), end_ - buffer_.get());
+    const std::size_t length = static_cast<std::size_t>(end_ - buffer_.get());
+    if (error_.empty() && file_.writeAt(written_, buffer_.get(), length) != static_cast<int64_t>(length))
+        failed("could not be written");
+    written_ += static_cast<int64_t>(length);
     end_ = buffer_.get();
+}
+
+void BulletinFile::failed(const char* what)
+{
+    if (error_.empty())
+        error_ = path_ + " " + what + ": " + std::strerror(errno);
+}
+
+bool BulletinFile::commit(std::string& error)
+{
+    if (path_.empty())
+        return true;
+    flush();
+    if (file_.isOpen() && file_.close() != 0)
+        failed("could not be written");
+    if (error_.empty() && !platform::renameFile(temporary_, target_))
+        failed("could not replace the old bulletin");
+    const bool done = error_.empty();
+    if (done)
+        temporary_.clear();
+    else
+        error = error_;
+    discard();
+    error_.clear();
+    return done;
+}
+
+void BulletinFile::discard()
+{
+    file_.close();
+    if (!temporary_.empty())
+        platform::removeFile(temporary_);
+    temporary_.clear();
+    buffer_.reset();
+    end_ = limit_ = none_;
+    path_.clear();
 }

@@ -6,17 +6,20 @@
 //
 // Output is gathered in a buffer of its own and written in large blocks
 // whenever it fills, so formatting a line costs a few copies into memory
-// and no call into the stream. A file that could not be created, or was
-// never opened, drops everything silently: a bulletin that cannot be
-// written must not stop the other one.
+// and no system call. The bytes go to a temporary file in the bulletin's
+// folder, which replaces the bulletin only when commit() finds every byte
+// written: a bulletin that cannot be written whole leaves the old one in
+// place. A file that could not be created, or was never opened, drops its
+// output, so a bulletin that cannot be written does not stop the other
+// one; commit() then says why.
 #include "bulletin/textpieces.h"
 #include "data/options.h"
+#include "platform/file.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +27,19 @@
 class BulletinFile {
 public:
     BulletinFile() = default;
+    // Commits a file still open; a caller that wants to know commits first.
     ~BulletinFile();
     BulletinFile(const BulletinFile&) = delete;
     BulletinFile& operator=(const BulletinFile&) = delete;
 
-    // Creates the file, replacing one of the same name.
+    // Starts the file that is to replace the one at path.
     void open(const std::string& path);
+    // Puts the file written in place of the old one. False, with `error`
+    // naming the file and the reason, when it could not be written whole;
+    // the old file then stays. Nothing to do (true) for a file never opened.
+    bool commit(std::string& error);
+    // Drops what was written; the old file stays.
+    void discard();
     // Colour changes and the reset code from now on, spelled in that code set.
     void useCodes(int16_t colorCodes, const std::array<uint8_t, 9>& newsColors);
 
@@ -133,15 +143,25 @@ private:
     bool room(std::size_t n) { return n <= static_cast<std::size_t>(limit_ - end_) || makeRoom(n); }
     bool makeRoom(std::size_t n);
     void flush();
+    // The first failure, with the system's reason, kept for commit().
+    void failed(const char* what);
 
-    std::ofstream out_;
+    platform::File file_;
+    std::string path_;
+    std::string target_;
+    std::string temporary_;
+    int64_t written_ = 0;
+    std::string error_;
     // Allocated when the file is opened; none while it is not. The bytes
     // before end_ are output not yet written; those from end_ to limit_
     // are scratch, which the fixed-size copies fill past what they count.
+    // Without a buffer both point at `none_`, so that an empty copy into a
+    // file that is not open still has a valid place to go.
     std::unique_ptr<char[]> buffer_;
     std::size_t size_ = 0;
-    char* end_ = nullptr;
-    char* limit_ = nullptr;
+    char none_[1] = {};
+    char* end_ = none_;
+    char* limit_ = none_;
     std::array<Code, 9> colours_;
     Code endCode_;
 };

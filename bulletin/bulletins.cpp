@@ -4,7 +4,6 @@
 #include "bulletin/printerpaper.h"
 #include "bulletin/simple.h"
 #include "data/conferencetable.h"
-#include "tv/msgbox.h"
 
 namespace {
 
@@ -14,23 +13,32 @@ bool hasBulletin(char layout) { return layout >= layoutSimple && layout <= layou
 
 // The conference is copied out and its table closed before anything is
 // written: the writer needs the record, not the table.
-void writeBulletins(int16_t number)
+std::vector<std::string> writeBulletins(int16_t number)
 {
     ConferenceRecord conference;
     {
         ConferenceTable conferences;
-        if (conferences.findConference(number) <= 0)
-            return;
+        const int found = conferences.findConference(number);
+        if (found < 0 || conferences.openFailed())
+            return {"Error reading conference database -- bulletins of conference " + std::to_string(number) +
+                    " not written"};
+        if (found == 0)
+            return {};
         conference = conferences.record;
     }
     if (!hasBulletin(conference.layout))
-        return; // before loadOptions, which creates a missing options file
-    if (!hasNewsPath(conference)) {
-        messageBox(noNewsPathLine(number).c_str(), mfError | mfOKButton);
-        return;
+        return {}; // before loadOptions, which creates a missing options file
+    if (!hasNewsPath(conference))
+        return {noNewsPathLine(number)};
+    std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions());
+    if (!writer)
+        return {};
+    std::string error;
+    if (!writer->writeConference(error)) {
+        writer->abandon();
+        return {error};
     }
-    if (std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions()))
-        writer->writeConference();
+    return writer->finish();
 }
 
 std::unique_ptr<BulletinWriter> makeBulletinWriter(const ConferenceRecord& conference, const BbsOptions& options)

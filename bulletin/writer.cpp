@@ -2,6 +2,7 @@
 
 #include "bulletin/textpieces.h"
 #include "data/newstable.h"
+#include "engine/error.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -65,23 +66,52 @@ BulletinWriter::BulletinWriter(const ConferenceRecord& conference, const BbsOpti
 
 // The search key is the conference with the greatest sequence number
 // ("   59999" for conference 5), so the walk backwards starts at its newest
-// item. A find that finds nothing, or a step that fails, ends the walk:
-// the record then holds no item of this conference, whatever its fields.
-void BulletinWriter::writeConference()
+// item. A find that finds nothing ends the walk: the record then holds no
+// item of this conference, whatever its fields. A step that fails is no
+// end: the bulletin would lack items.
+bool BulletinWriter::writeConference(std::string& error)
 {
     NewsTable news;
-    if (news.openFailed())
-        return;
+    const std::string which = "conference " + std::to_string(conferenceNumber_);
+    if (news.openFailed()) {
+        error = "Error opening news database -- bulletins of " + which + " not written";
+        return false;
+    }
     news.record.itemKey = makeItemKey(conferenceNumber_, 9999);
-    if (news.findAtMost() <= 0)
-        return;
+    int read = news.findAtMost();
     // No item is written twice: a walk longer than the table is a damaged
     // index going round.
-    for (int32_t left = news.recordCount(); left > 0 && news.record.conference == conferenceNumber_; --left) {
+    for (int32_t left = news.recordCount(); read > 0 && news.record.conference == conferenceNumber_; --left) {
+        if (left == 0) {
+            error = "News database damaged -- bulletins of " + which + " not written; run crierbox --repair";
+            return false;
+        }
         write(news.record);
-        if (news.readPrev() <= 0 || news.atBeginning())
-            return;
+        read = news.readPrev();
+        if (read > 0 && news.atBeginning())
+            return true;
     }
+    if (read >= 0)
+        return true;
+    error = "Error reading news database -- bulletins of " + which + " not written: " + eng_failure_text();
+    return false;
+}
+
+std::vector<std::string> BulletinWriter::finish()
+{
+    std::vector<std::string> failures;
+    for (BulletinFile* file : {&plainFile_, &colourFile_}) {
+        std::string error;
+        if (!file->commit(error))
+            failures.push_back("Bulletin " + error);
+    }
+    return failures;
+}
+
+void BulletinWriter::abandon()
+{
+    plainFile_.discard();
+    colourFile_.discard();
 }
 
 void BulletinWriter::write(const NewsItemRecord& item)

@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct BulletinFileNames {
     std::string ascii;
@@ -67,9 +68,16 @@ public:
     BulletinWriter& operator=(const BulletinWriter&) = delete;
 
     // Every item of the conference from the news table, newest (greatest
-    // key) first, stopping at the first item of another conference. A news
-    // table that cannot be opened leaves the files as created.
-    void writeConference();
+    // key) first, stopping at the first item of another conference. False,
+    // with the reason in `error`, when the news table cannot be opened or a
+    // step through it fails.
+    bool writeConference(std::string& error);
+    // Puts the files written in place of the old ones (their destructors
+    // do so too, unasked); one line for each that could not be written,
+    // whose old file then stays.
+    std::vector<std::string> finish();
+    // Drops the files written; the old ones stay.
+    void abandon();
     // Writes one item in the frame of the code set in use.
     void write(const NewsItemRecord& item);
 

@@ -66,9 +66,25 @@ public:
     // closed cleanly; crierbox --repair mends them.
     bool damaged() const { return damaged_; }
 
+    // Closes the table now. False, with the engine's error recorded, when
+    // a change could not be written: the table is then left marked not
+    // closed cleanly, for the repair. A table not open closes fine.
+    bool close()
+    {
+        IsamTable* t = table_.release();
+        const bool closed = !t || isam_close(t) == 0;
+        buffer_.reset();
+        return closed;
+    }
+
 protected:
     KeyedTable() = default;
-    ~KeyedTable() = default;
+    // A close that fails here has no caller to tell: the box says so.
+    ~KeyedTable()
+    {
+        if (!close())
+            showTableError("Error writing table -- run [R]epair");
+    }
 
     bool isOpen() const { return table_ && buffer_; }
 
@@ -149,6 +165,7 @@ protected:
     int status() const { return table_ ? isam_status(table_.get()) : 0; }
 
 private:
+    // Only for a table given up without close(), whose result nobody needs.
     struct Closer {
         void operator()(IsamTable* t) const { isam_close(t); }
     };

@@ -4,6 +4,8 @@
 #include "engine/error.h"
 #include "platform/file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -13,17 +15,29 @@ std::string_view bytesOf(const auto& field)
     return {field.bytes().data(), field.bytes().size()};
 }
 
-// The whole file, or nothing when it cannot be opened.
+// Far more than a news text holds; what lies beyond is cut off anyway.
+constexpr std::size_t workFileReadLimit = 1 << 20;
+
+// The whole file (up to the limit); false when it cannot be opened or
+// read. Read to its end rather than to its size, which says nothing for
+// what is not a plain file.
 bool readWhole(const std::string& path, std::string& out)
 {
     platform::File file = platform::File::open(path, platform::File::Access::ReadOnly);
     if (!file.isOpen())
         return false;
-    const int64_t size = file.size();
-    out.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    const int64_t got = file.readAt(0, out.data(), out.size());
-    // A read that fails part way ends the text there.
-    out.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    out.clear();
+    char chunk[4096];
+    while (out.size() < workFileReadLimit) {
+        const int64_t got = file.readAt(static_cast<int64_t>(out.size()), chunk, sizeof chunk);
+        // Something that opens but cannot be read (a directory) holds no
+        // text: taken for the text, it would replace the item's with nothing.
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
     return true;
 }
 
@@ -142,15 +156,22 @@ void NewsTable::storeForm()
     storeText(storedFromMemo(formBlock.textArea()));
 }
 
-void NewsTable::writeWorkFile()
+bool NewsTable::writeWorkFile()
 {
     editorBlock.setTitle(record.title.str());
     editorBlock.setRetainDays(record.retainDays);
-    platform::File file = platform::File::create(workFileName);
-    if (!file.isOpen())
-        return;
     const std::string text = workFileFromStored(bytesOf(record.newsText));
-    file.writeAt(0, text.data(), text.size());
+    platform::File file = platform::File::create(workFileName);
+    const bool written = file.isOpen() && file.writeAt(0, text.data(), text.size()) == static_cast<int64_t>(text.size());
+    const int error = errno;
+    if (written && file.close() == 0)
+        return true;
+    // A cut text must not reach the editor, which would store it cut.
+    file.close();
+    platform::removeFile(workFileName);
+    const std::string message = std::string("Error writing ") + workFileName + ": " + std::strerror(written ? errno : error);
+    showTableError(message.c_str());
+    return false;
 }
 
 void NewsTable::readWorkFile()

@@ -39,7 +39,7 @@ public:
     int16_t saveMode = 0;
 
     bool openFailed() const { return !isOpen(); }
-    // The last readWorkFile could not open the work file.
+    // The last readWorkFile could not open or read the work file.
     bool editorFailed() const { return editorFailed_; }
     // The result of the last read, find by nearest key, save or delete.
     int16_t lastResult() const { return lastResult_; }
@@ -75,12 +75,14 @@ public:
     // 59 characters. Text beyond the field is cut off, with an error box.
     void storeForm();
     // `record`'s title and retainDays into editorBlock and its text into the
-    // work file, one line each. A work file that cannot be written is not
-    // reported; the editor then starts without it.
-    void writeWorkFile();
+    // work file, one line each. A work file that cannot be written whole is
+    // removed and reported in an error box, and the answer is false: the
+    // editor must not start, or it would store a cut text.
+    bool writeWorkFile();
     // editorBlock's title and retainDays and the work file's text into
-    // `record`. A missing work file gives an error box, editorFailed() and
-    // an empty text; text beyond the field is cut off, with an error box.
+    // `record`. A work file that is missing or cannot be read gives an error
+    // box, editorFailed() and an empty text; text beyond the field is cut
+    // off, with an error box.
     void readWorkFile();
 
 private:

@@ -1,9 +1,11 @@
 #include "data/options.h"
 
+#include "platform/file.h"
 #include "support/littleendian.h"
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -90,16 +92,24 @@ BbsOptions loadOptions()
     return options;
 }
 
+// The record goes to a temporary file that replaces the old one only when
+// written whole, so a failure leaves the old settings, not a cut file. A
+// file that is a symbolic link is replaced where the link points.
 bool saveOptions(const BbsOptions& options)
 {
     std::array<char, BbsOptions::size> bytes{};
     options.encode(bytes.data());
-    std::ofstream out(optionsFileName, std::ios::binary | std::ios::trunc);
-    if (!out)
+    const std::string target = platform::linkTarget(optionsFileName);
+    std::string temporary;
+    platform::File file = platform::File::createTemporary(target + ".tmp", temporary);
+    if (!file.isOpen())
         return false;
-    out.write(bytes.data(), bytes.size());
-    out.close();
-    return !out.fail();
+    bool saved = file.writeAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+    saved = file.close() == 0 && saved;
+    saved = saved && platform::renameFile(temporary, target);
+    if (!saved)
+        platform::removeFile(temporary);
+    return saved;
 }
 
 void setDefaultOptions(BbsOptions& options)

@@ -90,7 +90,8 @@ struct BbsOptions {
 
 // The options from the file; a missing file is created from the defaults.
 BbsOptions loadOptions();
-// Writes the whole record; false when the file could not be written.
+// Writes the whole record; false when it could not be written (the old
+// file then stays whole). The callers say so: the dialogs in a box.
 bool saveOptions(const BbsOptions& options);
 // Resets every field to its default and saves.
 void setDefaultOptions(BbsOptions& options);

@@ -11,11 +11,15 @@
 
 // The descriptors, header block and operating-system file of one open file.
 // members never grows after allocation, so member pointers stay valid.
+// Once a write to the file has failed, the file is never marked closed
+// cleanly again by this process: its slots, pages and header counts may
+// disagree, and only a repair can tell.
 struct OpenFile {
     platform::FileLock lock; // held while the file is open; declared first, so let go after fd closes
     platform::File fd;
     std::vector<char> headerBlock;
     std::vector<FileMember> members;
+    bool writeFailed = false;
 };
 
 namespace {
@@ -84,15 +88,17 @@ int writeHeaderBlock(FileMember* m, int16_t state)
     if (readOnly(m))
         return 0;
     FileHeader h0 = m->hdr0();
+    const int16_t before = h0.state();
     h0.setState(state);
     m->seen_change = wrapIncrement(m->seen_change);
     h0.setChangeCounter(m->seen_change);
     const int64_t n = m0->file->fd.writeAt(0, m0->file->headerBlock.data(), static_cast<size_t>(m->header_bytes));
-    if (n < 0)
-        return fail(115, 1, 985);
-    if (n != m->header_bytes)
-        return fail(115, 5, 988);
-    return 0;
+    if (n == m->header_bytes)
+        return 0;
+    // The disk may still say clean: the next change must try the mark again.
+    h0.setState(before);
+    m0->file->writeFailed = true;
+    return n < 0 ? fail(115, 1, 985) : fail(115, 5, 988);
 }
 
 // The mark rule after a slot write or free: the first change after a clean
@@ -141,6 +147,8 @@ int writeSlot(FileMember* m, int32_t slot, const char* buffer)
     if (at < 0)
         return fail(121, 1, 1918);
     const int64_t n = m->owner->file->fd.writeAt(at, buffer, static_cast<size_t>(length));
+    if (n != length)
+        m->owner->file->writeFailed = true;
     if (n < 0)
         return fail(121, 1, 1918);
     if (n != length)
@@ -176,11 +184,15 @@ std::unique_ptr<PagePool> allocatePool(int count, int pageSize)
     return pool;
 }
 
+// A page whose write fails stays dirty, so its change is neither lost from
+// memory nor taken for written.
 int writeBack(PageCache& b)
 {
     FileMember* m = b.member;
+    if (rf_write(m, b.page, b.data) != m->hdr().slotLength())
+        return -1;
     b.dirty = 0;
-    return rf_write(m, b.page, b.data) == m->hdr().slotLength() ? 0 : -1;
+    return 0;
 }
 
 // The dirty buffers written back in order, up to the first empty one.
@@ -587,11 +599,12 @@ int rf_close(FileMember* file)
     const bool data = file->isData();
     if (!data && file != m0)
         return fail(110, 20, 743);
-    if (rf_flush(m0) < 0)
-        return fail(110, 0, 0);
+    // A failed flush still releases the file: a handle kept open would hold
+    // its pages, and every later flush would trip over them again.
+    const bool flushed = rf_flush(m0) == 0;
     if (releaseFile(m0->file) != 0)
         return fail(110, 9, data ? 801 : 869);
-    return 0;
+    return flushed ? 0 : fail(110, 0, 0);
 }
 
 int rf_add_index(FileMember* file, int16_t key_length, int16_t flags)
@@ -638,6 +651,10 @@ int rf_add_index(FileMember* file, int16_t key_length, int16_t flags)
     h0.setMemberCount(number + 1);
     return number;
 }
+
+void rf_mark_failed(FileMember* member) { member->owner->file->writeFailed = true; }
+
+bool rf_write_failed(const FileMember* member) { return member->owner->file->writeFailed; }
 
 FileMember* rf_member(FileMember* file, int index)
 {
@@ -720,13 +737,14 @@ int rf_free(FileMember* member, int32_t slot)
     std::memcpy(image.data(), kDeletedMark, std::min(image.size(), sizeof kDeletedMark));
     if (image.size() >= 9)
         putLe32(image.data() + 5, h.freeHead());
+    // The mark goes first, so the disk never says clean over a changed slot.
+    if (markChanged(member) < 0)
+        return fail(122, 0, 0);
     if (writeSlot(member, slot, image.data()) < 0)
         return fail(122, 5, 1847);
     h.setFreeHead(slot);
     h.setFreeCount(h.freeCount() + 1);
     h.setLiveCount(h.liveCount() - 1);
-    if (markChanged(member) < 0)
-        return fail(122, 0, 0);
     return 0;
 }
 
@@ -736,10 +754,11 @@ int rf_write(FileMember* member, int32_t slot, const char* buffer)
 {
     if (readOnly(member))
         return fail(109, 21, 2043);
+    // The mark goes first, so the disk never says clean over a changed slot.
+    if (markChanged(member) < 0)
+        return fail(109, 0, 0);
     const int n = writeSlot(member, slot, buffer);
     if (n < 0)
-        return fail(109, 0, 0);
-    if (markChanged(member) < 0)
         return fail(109, 0, 0);
     return n;
 }
@@ -767,6 +786,8 @@ int rf_write_user_header(FileMember* member, const char* buffer)
         return fail(101, 129, 1058);
     const int16_t length = member->hdr0().userHeaderBytes();
     const int64_t n = member->owner->file->fd.writeAt(member->header_bytes, buffer, static_cast<size_t>(length));
+    if (n != length)
+        member->owner->file->writeFailed = true;
     if (n < 0)
         return fail(101, 1, 1071);
     if (n != length)
@@ -781,7 +802,19 @@ int32_t rf_count(FileMember* member)
 
 int rf_flush(FileMember* member)
 {
-    if (readOnly(member) || member->hdr0().state() == kStateClean)
+    if (readOnly(member))
+        return 0;
+    if (member->owner->file->writeFailed) {
+        // The pages go out if they can, but the mark stays "changed", and
+        // is written again in case the disk still says clean.
+        if (!member->isData())
+            for (FileMember* x : engine.openIndexMembers)
+                if (x->owner == member->owner)
+                    flushPool(x->pool);
+        writeHeaderBlock(member, kStateChanged);
+        return fail(111, 0, 0);
+    }
+    if (member->hdr0().state() == kStateClean)
         return 0;
     if (!member->isData())
         for (FileMember* x : engine.openIndexMembers)

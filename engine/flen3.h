@@ -39,7 +39,9 @@
 // slot (0 ends the list), then zeros. The free list is a stack.
 //
 // The state byte is the crash marker: the first change after a clean state
-// rewrites the header block with 38; flush and close write it back with 42.
+// rewrites the header block with 38, before the slot itself is written;
+// flush and close write it back with 42, unless a write to the file has
+// failed in this process, which keeps 38 (rf_mark_failed).
 // A file opened with any other value is opened in recovery access
 // (read-only) with error 142 recorded.
 //
@@ -204,6 +206,12 @@ int32_t rf_count(FileMember* member);
 int rf_flush(FileMember* member);
 int rf_set_mode(FileMember* member, int mode);
 int rf_set_buffers(FileMember* member, int mode, int count);
+
+// A write to the file failed (or the caller says one of its companions'
+// did): from now on a flush or close leaves it marked "changed" (38) and
+// fails, so the next open finds it not closed cleanly.
+void rf_mark_failed(FileMember* member);
+bool rf_write_failed(const FileMember* member);
 
 // Member i of an open file, or null when the file has no such member.
 FileMember* rf_member(FileMember* file, int index);

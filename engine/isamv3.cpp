@@ -384,13 +384,36 @@ int createIndex(const char* name, int16_t recordLength, const std::vector<KeySpe
     return rf_close(file) < 0 ? fail(319, 0, 0) : 0;
 }
 
+// The index files are closed first: the data file carries the table's
+// crash mark, so it is marked closed cleanly only once every index page is
+// written. A write that failed in any file of the table, or a close that
+// failed, keeps the files after it from being marked clean.
 void closeFiles(IsamTable* t, bool& failed)
 {
-    for (FileMember** f : {&t->data, &t->extra, &t->indexFile}) {
-        if (*f && rf_close(*f) < 0)
-            failed = true;
+    const std::array<FileMember**, 3> files = {&t->indexFile, &t->extra, &t->data};
+    bool writeFailed = false;
+    for (FileMember** f : files)
+        writeFailed = writeFailed || (*f && rf_write_failed(*f));
+    for (FileMember** f : files) {
+        if (!*f)
+            continue;
+        if (writeFailed)
+            rf_mark_failed(*f);
+        if (rf_close(*f) < 0)
+            failed = writeFailed = true;
         *f = nullptr;
     }
+}
+
+// A change that failed part way may have left the index and the data file
+// apart, in memory or on disk: the table is kept from being marked closed
+// cleanly, so the next open sends it to the repair.
+int changeFailed(IsamTable* t, int function)
+{
+    for (FileMember* f : {t->indexFile, t->extra, t->data})
+        if (f)
+            rf_mark_failed(f);
+    return fail(function, 0, 0);
 }
 
 void release(IsamTable* t)
@@ -535,18 +558,19 @@ int isam_add(IsamTable* table, char* record)
         return fail(306, 20, 1400);
     const int32_t number = rf_alloc(table->data);
     if (number < 0)
-        return fail(306, 0, 0);
+        return changeFailed(table, 306);
     FileHeader h = table->data->hdr();
     h.setStampCounter(h.stampCounter() + 1);
     putLe32(record - 4, h.stampCounter());
     if (rf_write(table->data, number, record - 4) != table->slotLength) {
         rf_free(table->data, number);
-        return fail(306, 0, 0);
+        return changeFailed(table, 306);
     }
     const Outcome keys = maintainKeys(table, number, nullptr, record);
     if (keys != Outcome::Done) {
-        rf_free(table->data, number);
-        return keys == Outcome::Duplicate ? 0 : fail(306, 0, 0);
+        if (rf_free(table->data, number) < 0 || keys == Outcome::Failed)
+            return changeFailed(table, 306);
+        return 0;
     }
     holdRecord(table, record);
     table->currentNumber = number;
@@ -570,9 +594,9 @@ int isam_update(IsamTable* table, char* record)
     if (keys == Outcome::Duplicate)
         return 0;
     if (keys == Outcome::Failed)
-        return fail(309, 0, 0);
+        return changeFailed(table, 309);
     if (rf_write(table->data, table->currentNumber, record - 4) != table->slotLength)
-        return fail(309, 0, 0);
+        return changeFailed(table, 309);
     holdRecord(table, record);
     table->status = kIsamByKey;
     return table->recordLength();
@@ -595,20 +619,27 @@ int isam_delete(IsamTable* table)
         const KeyBytes key = buildKey(table, k, table->currentRecord());
         const int32_t found = bt_find(m, key.data());
         if (found < 0)
-            return fail(317, 0, 0);
+            return fail(317, 0, 0); // nothing changed yet
         if (found == 0)
             return fail(317, 347, 2455);
         if (found != table->currentNumber)
             return fail(317, 351, 2453);
     }
     if (rf_free(table->data, table->currentNumber) < 0)
-        return fail(317, 0, 0);
+        return changeFailed(table, 317);
     for (int k : order)
-        bt_delete(table->index[static_cast<size_t>(k)], nullptr);
+        if (bt_delete(table->index[static_cast<size_t>(k)], nullptr) < 0)
+            return changeFailed(table, 317);
     const KeyBytes key = buildKey(table, table->currentIndex, table->currentRecord());
     KeyBytes following{};
     const int32_t next = bt_seek(table->key(), key.data(), following.data(), 1);
-    if (next <= 0) {
+    // A seek that fails is not the end of the table: the caller would stop
+    // its walk as if it were done.
+    if (next < 0) {
+        resetPosition(table);
+        return changeFailed(table, 317);
+    }
+    if (next == 0) {
         resetPosition(table);
         return 0;
     }

@@ -265,14 +265,16 @@ std::string indexFault(const std::string& path, const TableShape& s, const std::
     return fault;
 }
 
+// The whole file, written and synced; false when any step fails.
 bool copyFile(const std::string& from, const std::string& to)
 {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
+    const platform::File source = platform::File::open(from, platform::File::Access::ReadOnly);
+    Bytes bytes(static_cast<size_t>(std::max<int64_t>(source.size(), 0)));
+    if (!source.isOpen() || source.readAt(0, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
         return false;
-    platform::File copy = platform::File::open(to);
-    return copy.isOpen() && copy.sync() == 0;
+    platform::File copy = platform::File::create(to);
+    return copy.isOpen() && copy.writeAt(0, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size()) &&
+           copy.sync() == 0 && copy.close() == 0;
 }
 
 bool writeAll(platform::File& file, int64_t offset, const Bytes& bytes)

@@ -3,6 +3,7 @@
 #include "data/itemstore.h"
 #include "data/newstable.h"
 #include "data/options.h"
+#include "engine/error.h"
 #include "forms/field.h"
 #include "platform/file.h"
 #include "platform/spawn.h"
@@ -88,8 +89,16 @@ Boolean TAltForm::loadItem()
         newsTable->editorBlock.setTitle("");
         newsTable->editorBlock.setRetainDays(0);
     } else {
-        newsTable->readAt(itemPosition);
-        newsTable->writeWorkFile();
+        // A failed read leaves another item in the record, whose text the
+        // editor would then be given as this one's.
+        if (newsTable->readAt(itemPosition) <= 0) {
+            messageBox(std::string("News item could not be read: ") + eng_error_text(), mfError | mfOKButton);
+            return False;
+        }
+        // A work file that could not be written whole is gone and reported:
+        // the editor would only hand back a cut text.
+        if (!newsTable->writeWorkFile())
+            return False;
         ownsWorkFile_ = true;
     }
     setData(newsTable->editorBlock.data());
@@ -140,3 +149,31 @@ bool TAltForm::storeItem()
     messageBox(result.error + "\n\nYour text is kept in " + workFileName + ".", mfError | mfOKButton);
     return false;
 }
+
+// ---- streaming ----
+
+const char* const TAltForm::name = "TAltForm";
+
+TStreamable* TAltForm::build()
+{
+    return new TAltForm(streamableInit);
+}
+
+TAltForm::TAltForm(StreamableInit) : TWindowInit(nullptr), TDialog(streamableInit), isNewItem(0) {}
+
+void TAltForm::write(opstream& os)
+{
+    TDialog::write(os);
+    os << isNewItem << itemPosition << newConference << editorCommand.c_str();
+}
+
+void* TAltForm::read(ipstream& is)
+{
+    TDialog::read(is);
+    is >> isNewItem >> itemPosition >> newConference;
+    const std::unique_ptr<char[]> command(is.readString());
+    editorCommand = command ? command.get() : "";
+    return this;
+}
+
+TStreamableClass RAltForm(TAltForm::name, TAltForm::build);

@@ -38,11 +38,23 @@ public:
     // stores the item; every other command answers true.
     Boolean valid(ushort command) override;
 
+    static const char* const name;
+    static TStreamable* build();
+
     std::unique_ptr<NewsTable> newsTable;
     ushort isNewItem;
     int32_t itemPosition = 0;
     ushort newConference = 0;
     std::string editorCommand;
+
+protected:
+    // Streamed: the dialog, then isNewItem (word), itemPosition (long),
+    // newConference (word) and editorCommand (string); the news table is
+    // opened when the form read back is tested for display.
+    explicit TAltForm(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
 
 private:
     Boolean loadItem();

@@ -101,3 +101,31 @@ Boolean TForm::store()
         showError(result.error);
     return result.stored;
 }
+
+// ---- streaming ----
+
+const char* const TForm::name = "TForm";
+
+TStreamable* TForm::build()
+{
+    return new TForm(streamableInit);
+}
+
+TForm::TForm(StreamableInit) : TWindowInit(nullptr), TDialog(streamableInit), isNewItem(false) {}
+
+void TForm::write(opstream& os)
+{
+    TDialog::write(os);
+    os << static_cast<ushort>(isNewItem ? 1 : 0) << itemPosition << newConference;
+}
+
+void* TForm::read(ipstream& is)
+{
+    TDialog::read(is);
+    ushort flag = 0;
+    is >> flag >> itemPosition >> newConference;
+    isNewItem = flag != 0;
+    return this;
+}
+
+TStreamableClass RForm(TForm::name, TForm::build);

@@ -32,9 +32,21 @@ public:
 
     Boolean valid(ushort command) override;
 
+    static const char* const name;
+    static TStreamable* build();
+
     bool isNewItem;
     int32_t itemPosition = 0;
     int16_t newConference = 0;
+
+protected:
+    // Streamed: the dialog, then isNewItem (word), itemPosition (long) and
+    // newConference (word); the news table is opened when the form read
+    // back is tested for display.
+    explicit TForm(StreamableInit);
+    const char* streamableName() const override { return name; }
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
 
 private:
     Boolean open();

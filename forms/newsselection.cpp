@@ -169,8 +169,10 @@ void TConferenceSelection::handleEvent(TEvent& event)
             listNewsItems(selectedConference);
         break;
     case cmExportBulletins:
+        // A bulletin that could not be written keeps the old one: say which.
         if (selectFocused())
-            writeBulletins(selectedConference);
+            for (const std::string& failure : writeBulletins(selectedConference))
+                messageBox(failure, mfError | mfOKButton);
         break;
     default:
         return;

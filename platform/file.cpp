@@ -1,12 +1,16 @@
 #include "platform/file.h"
 
+#include "platform/faults.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -17,6 +21,61 @@ namespace platform {
 namespace {
 constexpr mode_t createPermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 int writeFailures = 0;
+
+using faults::Op;
+
+// An injected failure behaves as the system call failing with that errno.
+bool injected(Op op)
+{
+    const int error = faults::check(op);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
+int openChecked(const std::string& path, int flags, mode_t mode = 0)
+{
+    if ((flags & O_ACCMODE) != O_RDONLY && injected(Op::OpenForWriting))
+        return -1;
+    return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+}
+
+// One write call; the fault seam may refuse it or let fewer bytes through.
+ssize_t writeOnce(int fd, const char* in, size_t length, int64_t offset)
+{
+    const Op op = offset < 0 ? Op::Write : Op::PositionedWrite;
+    size_t allowed = length;
+    if (const int error = faults::check(op, length, &allowed)) {
+        errno = error;
+        return -1;
+    }
+    if (offset < 0)
+        return ::write(fd, in, allowed);
+    return ::pwrite(fd, in, allowed, static_cast<off_t>(offset));
+}
+
+// Writes until all is written, retrying short and interrupted writes; the
+// bytes written, fewer only when the system refused the rest (errno says
+// why), or -1 when it refused the first.
+int64_t writeAll(int fd, const void* buffer, size_t length, int64_t offset)
+{
+    const auto* in = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < length) {
+        const int64_t at = offset < 0 ? -1 : offset + static_cast<int64_t>(done);
+        const ssize_t n = writeOnce(fd, in + done, length - done, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return done == 0 ? -1 : static_cast<int64_t>(done);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
 
 // ---- the fault guard around a copy from a mapping ----
 // A page of a mapping that lies past the end of a shortened file raises
@@ -114,12 +173,40 @@ File& File::operator=(File&& other) noexcept
 File File::open(const std::string& path, Access access)
 {
     const int flags = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
-    return File(::open(path.c_str(), flags | O_CLOEXEC));
+    return File(openChecked(path, flags));
 }
 
 File File::create(const std::string& path)
 {
-    return File(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, createPermissions));
+    return File(openChecked(path, O_RDWR | O_CREAT | O_TRUNC, createPermissions));
+}
+
+File File::openForAppend(const std::string& path)
+{
+    return File(openChecked(path, O_WRONLY | O_CREAT | O_APPEND, createPermissions));
+}
+
+File File::createTemporary(const std::string& prefix, std::string& path)
+{
+    path = prefix + "XXXXXX";
+    if (injected(Op::OpenForWriting))
+        return File();
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        return File();
+    File file(fd);
+    // mkostemp's owner-only permission would hide the file from other users
+    // (the BBS): it gets what any new file gets under the process's umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) {
+        const int error = errno;
+        file.close();
+        ::unlink(path.c_str());
+        errno = error;
+        return File();
+    }
+    return file;
 }
 
 void File::mapReads()
@@ -205,25 +292,29 @@ int64_t File::systemRead(int64_t offset, void* buffer, size_t length) const
 
 int64_t File::writeAt(int64_t offset, const void* buffer, size_t length)
 {
-    if (fd_ < 0 || offset < 0)
+    if (fd_ < 0 || offset < 0) {
+        errno = EBADF;
         return -1;
+    }
     if (writeFailures > 0) {
         errno = ENOSPC;
         return -1;
     }
-    const auto* in = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pwrite(fd_, in + done, length - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 && done == 0 ? -1 : static_cast<int64_t>(done);
-        done += static_cast<size_t>(n);
+    const int64_t done = writeAll(fd_, buffer, length, offset);
+    if (done > 0 && knownLength_ >= 0)
+        knownLength_ = std::max(knownLength_, offset + done);
+    return done;
+}
+
+int64_t File::append(const void* buffer, size_t length)
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
     }
-    if (knownLength_ >= 0)
-        knownLength_ = std::max(knownLength_, offset + static_cast<int64_t>(done));
-    return static_cast<int64_t>(done);
+    const int64_t done = writeAll(fd_, buffer, length, -1);
+    knownLength_ = -1; // the end moved: ask again
+    return done;
 }
 
 int64_t File::size() const
@@ -234,7 +325,12 @@ int64_t File::size() const
     return static_cast<int64_t>(st.st_size);
 }
 
-int File::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
+int File::sync()
+{
+    if (fd_ < 0 || injected(Op::Sync))
+        return -1;
+    return ::fsync(fd_) == 0 ? 0 : -1;
+}
 
 bool File::tryLockExclusive()
 {
@@ -269,7 +365,33 @@ bool isEnterableDirectory(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool removeFile(const std::string& path)
+{
+    if (injected(Op::Unlink))
+        return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string linkTarget(const std::string& path)
+{
+    std::filesystem::path at = path;
+    std::error_code error;
+    // As many links as the system itself follows before it gives up.
+    for (int links = 0; links < 40 && std::filesystem::is_symlink(at, error); ++links) {
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error)
+            break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
+bool renameFile(const std::string& from, const std::string& to)
+{
+    if (injected(Op::Rename))
+        return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 bool changeDirectory(const std::string& path, std::string& reason)
 {

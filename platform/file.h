@@ -33,13 +33,24 @@ public:
     static File open(const std::string& path, Access access = Access::ReadWrite);
     // A new empty file for reading and writing, replacing one of that name.
     static File create(const std::string& path);
+    // A file for appending to, created when missing.
+    static File openForAppend(const std::string& path);
+    // A new file of a name no other file has: prefix followed by six
+    // characters; `path` receives the whole name. Its permissions are
+    // those of a new file under the umask, as a stream would create it.
+    static File createTemporary(const std::string& prefix, std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
 
     // Bytes moved (fewer only at the end of the file), or -1 on an error or
     // a negative offset.
     int64_t readAt(int64_t offset, void* buffer, size_t length) const;
+    // Short and interrupted writes are retried: all bytes, or fewer when
+    // the system refused the rest, or -1 when it refused the first; errno
+    // tells why.
     int64_t writeAt(int64_t offset, const void* buffer, size_t length);
+    // As writeAt, at the end of a file opened for appending.
+    int64_t append(const void* buffer, size_t length);
 
     // Serves later reads from a mapping of the file; without one (the
     // system refuses it) they stay system reads.
@@ -80,8 +91,14 @@ bool fileExists(const std::string& path);
 // is a directory and may be searched), as chdir would allow; the current
 // directory is not changed. An empty path names none.
 bool isEnterableDirectory(const std::string& path);
-// true when the file is gone afterwards.
+// true when the file is gone afterwards; errno tells why not.
 bool removeFile(const std::string& path);
+// Replaces `to` with `from` in one step; false, with errno, when it fails.
+bool renameFile(const std::string& from, const std::string& to);
+// The file a path ends at once symbolic links are followed (the path
+// itself when it is none), so that a file replaced by a rename is the one
+// the link names and the link stays.
+std::string linkTarget(const std::string& path);
 
 // Makes the folder the working directory. False when it does not exist, is
 // not a folder or cannot be entered; `reason` then holds the system's
@@ -89,7 +106,7 @@ bool removeFile(const std::string& path);
 bool changeDirectory(const std::string& path, std::string& reason);
 
 // A fault seam for tests: while one lives, every File::writeAt fails as
-// on a full disk, writing nothing.
+// on a full disk, writing nothing. (platform/faults.h arms finer faults.)
 class WriteFailure {
 public:
     WriteFailure();

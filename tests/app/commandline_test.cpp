@@ -59,6 +59,9 @@ TEST(CommandLineTest, LongOptionsAreWholeArguments)
     EXPECT_TRUE(parse({"--help"}).helpRequested);
     EXPECT_TRUE(parse({"--version"}).versionRequested);
     EXPECT_TRUE(parse({"--repair"}).repairRequested);
+    EXPECT_TRUE(parse({"-e", "--strict"}).strictRequested);
+    EXPECT_FALSE(parse({"--strict"}).batchMode);
+    EXPECT_FALSE(parse({"-e", "--strictly"}).strictRequested);
     EXPECT_FALSE(parse({"--help"}).batchMode);
     EXPECT_FALSE(parse({"--helpme"}).helpRequested);
     const CommandLine both = parse({"-p", "--version"});
@@ -103,7 +106,7 @@ TEST(CommandLineTest, LongOptionsRunAloneWithoutAScreen)
     const Case cases[] = {
         {{"--version"}, true, version.c_str()},
         {{"-e", "--version"}, true, version.c_str()},
-        {{"--version", "--help"}, true, usageText()},
+        {{"--version", "--help"}, true, nullptr}, // the help text, below
         {{"-p"}, false, ""},
         {{}, false, ""},
     };
@@ -114,7 +117,15 @@ TEST(CommandLineTest, LongOptionsRunAloneWithoutAScreen)
         int exitCode = -1;
         testing::internal::CaptureStdout();
         EXPECT_EQ(runLongOption(static_cast<int>(argv.size()), argv.data(), exitCode), c.ran);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (c.output) {
+            EXPECT_EQ(output, c.output);
+        } else {
+            EXPECT_EQ(output.rfind("Usage: crierbox [-C DIR] [--wait SECONDS] [-p] [-e] [--strict]\n", 0), 0u) << output;
+            for (const char* option : {"\n  -p ", "\n  -e ", "\n  --strict   with -p or -e: exit with 1 when anything failed",
+                                       "\n  --repair ", "\n  --help ", "\n  --version ", "CBEVENT.PRC"})
+                EXPECT_NE(output.find(option), std::string::npos) << option;
+        }
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(TProgram::application, nullptr);
     }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,15 +81,51 @@ TEST_F(JobsTest, EachJobShowsItsStatusInTheInformationWindowAndClosesIt)
               "Cannot open conference database\r\n");
 }
 
+// A presenter that gives itself away on standard error, where the death
+// test's pattern would catch it: the recorder of the parent process never
+// sees what the child shows.
+class Telltale final : public tv::MessageBoxPresenter {
+public:
+    ushort present(const std::string& text, ushort) override
+    {
+        std::fprintf(stderr, "presented to the installed presenter: %s\n", text.c_str());
+        return cmCancel;
+    }
+};
+
+void runApp(int argc, const char* const* argv)
+{
+    Telltale telltale;
+    tv::MessageBoxPresenterOverride installed(&telltale);
+    TNewsApp app(argc, argv);
+}
+
 TEST_F(JobsTest, ABatchRunOnAScreenEndsWithCodeZeroAndItsBoxesOnStandardError)
 {
     tv::DriverOverride useScreen(&screen);
     const char* argv[] = {"crierbox", "/E"};
-    EXPECT_EXIT(TNewsApp(2, argv), testing::ExitedWithCode(0), "^Error: Cannot open conference database\n$");
-    EXPECT_TRUE(boxes.shown().empty()) << "the run's own boxes never reach an installed presenter";
+    EXPECT_EXIT(runApp(2, argv), testing::ExitedWithCode(0), "^Error: Cannot open conference database\n$");
     EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
               "CrierBox automatic export for 05/26/1992\r\n"
               "Cannot open conference database\r\n");
+}
+
+TEST_F(JobsTest, StrictRunsExitWithOneWhenAnythingFailed)
+{
+    tv::DriverOverride useScreen(&screen);
+    const char* failing[] = {"crierbox", "-e", "--strict"};
+    EXPECT_EXIT(runApp(3, failing), testing::ExitedWithCode(1), "^Error: Cannot open conference database\n$");
+    // Nothing failed: an empty conference table is no failure.
+    ASSERT_TRUE(createTable("CRIERBOX", {}));
+    EXPECT_EXIT(runApp(3, failing), testing::ExitedWithCode(0), "^$");
+    // A report the disk refuses is a failure, said on standard error.
+    std::filesystem::create_directory("CBEVENT.PRC.d");
+    std::filesystem::remove("CBEVENT.PRC");
+    std::filesystem::rename("CBEVENT.PRC.d", "CBEVENT.PRC");
+    EXPECT_EXIT(runApp(3, failing), testing::ExitedWithCode(1),
+                "crierbox: CBEVENT.PRC: Is a directory: CrierBox automatic export for 05/26/1992\n");
+    const char* lenient[] = {"crierbox", "-e"};
+    EXPECT_EXIT(runApp(2, lenient), testing::ExitedWithCode(0), "Is a directory");
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,7 +122,7 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
              addConferencesWithOldBulletins();
              leaveNewsTableChanged();
          },
-         "Error opening news database", "File corrupted -- run [R]epair", true,
+         "Error opening news database", "File corrupted -- run [R]epair", false,
          "News database damaged -- run crierbox --repair"},
     };
     for (const Case& c : cases) {
@@ -166,12 +171,131 @@ TEST_F(ExportTest, AStepThatFailsEndsTheList)
     for (int16_t sequence = 1; sequence <= 4; ++sequence)
         addItem(1, sequence, "Item " + std::to_string(sequence), today());
     breakIndexEntry(1, 3);
+    writeFileBytes("NEWS1", "old bulletin");
     exportNews();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[4], padded("5/26/1992   YES     1     Item 2", 56));
-    EXPECT_EQ(lines[5], "News database damaged -- run crierbox --repair");
+    // The items after the failed step would lose their bulletin: none is
+    // touched, and the report says why and that the table is damaged.
+    const std::string stopped = "Error reading news database: Error ";
+    EXPECT_EQ(lines[5].substr(0, stopped.size()), stopped) << lines[5];
+    EXPECT_EQ(lines[6], "News database damaged -- run crierbox --repair");
+    EXPECT_EQ(readFileBytes("NEWS1"), "old bulletin");
+    EXPECT_TRUE(reportStream.failed());
     EXPECT_EQ(status.calls, windowOf(exportStatus));
+}
+
+// The files in a folder, by name.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A bulletin that cannot be written, or put in place, or an old one that
+// cannot be deleted: the old file stays, no temporary file is left, and
+// the report names the file and the reason. The other bulletins are
+// written as always.
+TEST_F(ExportTest, ABulletinThatCannotBeWrittenKeepsTheOldOneAndIsReported)
+{
+    using platform::faults::Op;
+    struct Case {
+        const char* what;
+        Op kind;
+        int error;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a full disk", Op::PositionedWrite, ENOSPC, "Bulletin N5/NEWS5 could not be written: No space left on device"},
+        {"a failed rename", Op::Rename, EIO, "Bulletin N5/NEWS5 could not replace the old bulletin: Input/output error"},
+        {"a failed delete", Op::Unlink, EACCES, "Bulletin N5/NEWS5G could not be deleted: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string clean5;
+        std::string clean7;
+        {
+            // What a run without faults writes.
+            TempDir other;
+            addConferencesWithOldBulletins();
+            addItem(5, 1, "Only of five", today());
+            addItem(7, 1, "Only of seven", today());
+            exportNews();
+            clean5 = readFileBytes("N5/NEWS5");
+            clean7 = readFileBytes("N7/NEWS7");
+        }
+        TempDir fresh;
+        addConferencesWithOldBulletins();
+        addItem(5, 1, "Only of five", today());
+        addItem(7, 1, "Only of seven", today());
+        loadOptions(); // the defaults written before the faults start
+        platform::faults::Plan plan;
+        plan.kind = c.kind;
+        plan.nth = 1;
+        plan.error = c.error;
+        {
+            platform::faults::Scope scope(plan);
+            exportNews();
+            EXPECT_EQ(platform::faults::injected(), 1);
+        }
+        const std::vector<std::string> lines = reportLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_TRUE(reportStream.failed());
+        if (c.kind == Op::Unlink) {
+            EXPECT_EQ(readFileBytes("N5/NEWS5"), clean5);
+            EXPECT_EQ(filesIn("N5"), (std::vector<std::string>{"NEWS5", "NEWS5G"}));
+        } else {
+            EXPECT_EQ(readFileBytes("N5/NEWS5"), "old bulletin");
+            EXPECT_EQ(filesIn("N5"), (std::vector<std::string>{"NEWS5"}));
+        }
+        EXPECT_EQ(readFileBytes("N7/NEWS7"), clean7);
+        EXPECT_EQ(filesIn("N7"), (std::vector<std::string>{"NEWS7"}));
+        EXPECT_TRUE(filesIn("N9").empty());
+    }
+}
+
+// A bulletin whose folder does not exist is reported; the others are
+// written.
+TEST_F(ExportTest, ABulletinInAMissingFolderIsReported)
+{
+    addConference(3, "MISSING");
+    addConference(4, ".");
+    addItem(3, 1, "Nowhere to go", today());
+    addItem(4, 1, "Here", today());
+    exportNews();
+    const std::vector<std::string> lines = reportLines();
+    EXPECT_EQ(lines.back(), "Bulletin MISSING/NEWS3 cannot be created: No such file or directory");
+    EXPECT_NE(readFileBytes("NEWS4").find("Here"), std::string::npos);
+}
+
+// A report line the disk refuses goes to standard error with the reason;
+// the job goes on and the lines after it reach the report.
+TEST_F(ExportTest, AReportLineThatCannotBeWrittenGoesToStandardError)
+{
+    addConference(1, ".");
+    addItem(1, 1, "Item", today());
+    std::ostringstream errors;
+    reportStream.setErrorStream(errors);
+    platform::faults::Plan plan;
+    plan.kind = platform::faults::Op::Write;
+    plan.nth = 2;
+    plan.error = EIO;
+    {
+        platform::faults::Scope scope(plan);
+        exportNews();
+    }
+    EXPECT_EQ(errors.str(), "crierbox: CBEVENT.PRC: Input/output error: " + std::string(exportHeadings) + "\n");
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], exportHeader);
+    EXPECT_EQ(lines[1], padded("5/26/1992   YES     1     Item", 56));
+    EXPECT_TRUE(reportStream.failed());
+    EXPECT_NE(readFileBytes("NEWS1").find("Item"), std::string::npos);
 }
 
 TEST_F(ExportTest, EachRunAppendsABlock)

@@ -7,7 +7,11 @@
 #include "engine/isamv3.h"
 #include "support/text.h"
 
+#include "platform/faults.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -208,14 +212,63 @@ TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
         addItem(1, sequence, "Item " + std::to_string(sequence), today(), -1);
     breakIndexEntry(1, 3);
     purge();
-    const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines.back(), "News database damaged -- run crierbox --repair");
-    std::vector<std::string> listed = decisions();
-    listed.pop_back(); // the damaged line
-    EXPECT_EQ(listed, (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
+    // The items after the failed step were never examined: the report says
+    // so, and that the table is damaged.
+    std::vector<std::string> lines = reportLines();
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string stopped = "Error reading news file - terminating purge: Error ";
+    EXPECT_EQ(lines[4].substr(0, stopped.size()), stopped) << lines[4];
+    EXPECT_EQ(lines[5], "News database damaged -- run crierbox --repair");
+    lines.resize(4);
+    writeFileBytes(reportFileName, "");
+    for (const std::string& line : lines)
+        writeFileBytes(reportFileName, readFileBytes(reportFileName) + line + "\r\n");
+    EXPECT_EQ(decisions(), (std::vector<std::string>{"NO Item 1", "NO Item 2"}));
+    EXPECT_TRUE(reportStream.failed());
     EXPECT_EQ(status.calls, windowOf(purgeStatus));
     EXPECT_FALSE(reportStream.isOpen());
+}
+
+// The deletes reach the disk at the close: a close that cannot write them
+// is reported, not taken for a purge that went well, and the table is left
+// for the repair rather than marked closed cleanly over a stale index.
+TEST_F(PurgeTest, ACloseThatCannotWriteIsReportedAndTheTableLeftForTheRepair)
+{
+    for (int16_t sequence = 1; sequence <= 30; ++sequence)
+        addItem(1, sequence, "Item " + std::to_string(sequence), day(1, 1), 0);
+    setExpirationDays(30);
+    const std::string data = readFileBytes("CBTEXT.dt");
+    const std::string index = readFileBytes("CBTEXT.nx");
+    platform::faults::count();
+    purge();
+    const int64_t writes = platform::faults::points(platform::faults::Op::PositionedWrite);
+    platform::faults::disarm();
+    // Again, the last write (the close's) failing.
+    writeFileBytes("CBTEXT.dt", data);
+    writeFileBytes("CBTEXT.nx", index);
+    writeFileBytes(reportFileName, "");
+    platform::faults::Plan plan;
+    plan.kind = platform::faults::Op::PositionedWrite;
+    plan.nth = writes;
+    plan.error = EIO;
+    {
+        platform::faults::Scope scope(plan);
+        purge();
+        ASSERT_EQ(platform::faults::injected(), 1);
+    }
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_FALSE(lines.empty());
+    const std::string said = "Error writing news file - run crierbox --repair: Error ";
+    EXPECT_EQ(lines.back().substr(0, said.size()), said) << lines.back();
+    EXPECT_NE(lines.back().find("Input/output error"), std::string::npos) << lines.back();
+    EXPECT_TRUE(reportStream.failed());
+    // The next night's purge is told the table needs the repair.
+    writeFileBytes(reportFileName, "");
+    purge();
+    const std::vector<std::string> next = reportLines();
+    ASSERT_GE(next.size(), 2u);
+    EXPECT_EQ(next[next.size() - 2], "Error opening news file - terminating purge");
+    EXPECT_EQ(next.back(), "News database damaged -- run crierbox --repair");
 }
 
 TEST_F(PurgeTest, EachRunAppendsABlock)

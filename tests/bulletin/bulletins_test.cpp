@@ -170,7 +170,8 @@ TEST_F(WriteBulletinsTest, LayoutOutsideTheFourWritesNothing)
 }
 
 // A conference without a news path would have its bulletins in the file
-// system's root: it gets none, and an error box says so.
+// system's root: it gets none, and the answer says so (the desktop shows it
+// in an error box).
 TEST_F(WriteBulletinsTest, WithoutANewsPathNothingIsWrittenAndABoxSaysSo)
 {
     {
@@ -184,10 +185,7 @@ TEST_F(WriteBulletinsTest, WithoutANewsPathNothingIsWrittenAndABoxSaysSo)
         ASSERT_GT(table.saveCurrent(), 0);
     }
     addItem(8, 1);
-    writeBulletins(8);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.lastText(), "Conference 8 has no news path -- no bulletin written");
-    EXPECT_EQ(boxes.shown().back().options, mfError | mfOKButton);
+    EXPECT_EQ(writeBulletins(8), std::vector<std::string>{"Conference 8 has no news path -- no bulletin written"});
     EXPECT_FALSE(std::filesystem::exists("/CBX14W"));
     EXPECT_FALSE(std::filesystem::exists("CBX14W"));
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -137,7 +138,38 @@ TEST(SignOff, SysopUnlessAnotherHost)
         EXPECT_EQ(signOff.prefix, c.prefix);
         EXPECT_EQ(signOff.name, c.name);
     }
-    EXPECT_EQ((brought + "Sysop, ").size(), 30u);
+}
+
+// The Printer Paper sign-off is centred in the room the longest prefix
+// leaves: 60 columns between the edges with "Sysop, ", one short with
+// "Host, ".
+TEST(SignOff, PrinterPaperCentresTheNameInTheRoomOfTheLongestPrefix)
+{
+    struct Case {
+        const char* host;
+        const char* signed_;
+        std::size_t columns;
+    };
+    for (const Case c : {Case{"", "Brought to you by your Sysop, John Smith", 60},
+                         Case{"Jane Doe", "Brought to you by your Host, Jane Doe", 59}}) {
+        SCOPED_TRACE(c.signed_);
+        TempDir dir;
+        std::filesystem::create_directory(newsDir);
+        ConferenceRecord conference = fixtureConference(layoutPrinterPaper);
+        conference.hostName.set(c.host);
+        writeItems(conference, fixtureOptions(ccAnsi), {fixtureItems().front()});
+        const std::string plain = readFileBytes(newsFile("NEWS1"));
+        const std::size_t at = plain.find(c.signed_);
+        ASSERT_NE(at, std::string::npos) << plain;
+        const std::size_t from = plain.rfind("| ", at) + 2; // the paper edge, then 60 columns
+        const std::size_t to = plain.find("|", at);
+        ASSERT_LT(to, plain.find("\r\n", at));
+        const std::string inside = plain.substr(from, to - from);
+        EXPECT_EQ(inside.size(), c.columns) << "'" << inside << "'";
+        const std::size_t before = inside.find(c.signed_);
+        const std::size_t after = inside.size() - before - std::strlen(c.signed_);
+        EXPECT_LE(before > after ? before - after : after - before, 2u) << "'" << inside << "'";
+    }
 }
 
 TEST(TextPieces, CutAtLineFeedsAnd69Characters)
@@ -364,3 +396,26 @@ TEST(BulletinFiles, LargerThanTheBufferWrittenWhole)
     EXPECT_TRUE(readFileBytes(newsFile("NEWS1")) == plainTimes);
     EXPECT_TRUE(readFileBytes(newsFile("NEWS1G")) == colourTimes);
 }
+
+namespace {
+
+// A bulletin that cannot be created drops its output (no crash, nothing
+// written out of bounds), the other is written, and finish() names the
+// one that failed; the writer's files are never left half-made.
+TEST(BulletinFiles, AFileThatCannotBeCreatedIsReportedAndTheOtherWritten)
+{
+    TempDir dir;
+    std::filesystem::create_directory(newsDir);
+    ConferenceRecord conference = fixtureConference(layoutSimple);
+    conference.asciiName.set("NO/NEWS1"); // a folder that does not exist
+    std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, fixtureOptions(ccAnsi));
+    ASSERT_NE(writer, nullptr);
+    for (const NewsItemRecord& item : fixtureItems())
+        writer->write(item);
+    EXPECT_EQ(writer->finish(),
+              (std::vector<std::string>{"Bulletin NEWS/NO/NEWS1 cannot be created: No such file or directory"}));
+    EXPECT_NE(readFileBytes(newsFile("NEWS1G")).find("Welcome"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(newsDir), std::filesystem::directory_iterator()), 1);
+}
+
+} // namespace

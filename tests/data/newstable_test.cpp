@@ -5,7 +5,11 @@
 #include "tablefiles.h"
 #include "tv/msgbox.h"
 
+#include "platform/faults.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstring>
 #include <filesystem>
@@ -345,6 +349,22 @@ TEST_F(NewsTableTest, WorkFileCarriesOneLinePerStoredLine)
         EXPECT_EQ(table.record.retainDays, 9);
     }
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A work file that cannot be written whole must not reach the editor,
+// which would store the cut text: it is removed, and the box says why.
+TEST_F(NewsTableTest, AWorkFileThatCannotBeWrittenIsReportedAndRemoved)
+{
+    NewsTable table;
+    table.record.newsText.setPadded(std::string(2000, 'x'));
+    platform::faults::Plan full;
+    full.byteBudget = 1000;
+    {
+        platform::faults::Scope scope(full);
+        EXPECT_FALSE(table.writeWorkFile());
+    }
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+    EXPECT_EQ(boxes.lastText(), std::string("Error writing ") + workFileName + ": No space left on device");
 }
 
 TEST_F(NewsTableTest, WorkFileFromAnotherEditor)

@@ -2,10 +2,13 @@
 
 #include "common/tempdir.h"
 #include "layout.h"
+#include "platform/faults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -149,3 +152,48 @@ TEST(BbsOptions, SaveReportsAFileThatCannotBeWritten)
     std::filesystem::create_directory(optionsFileName);
     EXPECT_FALSE(saveOptions(BbsOptions{}));
 }
+
+// A write or rename that fails leaves the old settings whole and no
+// temporary file behind.
+TEST(BbsOptions, AFailedSaveKeepsTheOldFile)
+{
+    using platform::faults::Op;
+    for (const Op kind : {Op::OpenForWriting, Op::PositionedWrite, Op::Rename}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempDir dir;
+        BbsOptions old;
+        old.expirationDays = 45;
+        ASSERT_TRUE(saveOptions(old));
+        const std::string before = readFileBytes(optionsFileName);
+        BbsOptions changed = old;
+        changed.expirationDays = 7;
+        platform::faults::Plan plan;
+        plan.kind = kind;
+        plan.nth = 1;
+        plan.error = ENOSPC;
+        {
+            platform::faults::Scope scope(plan);
+            EXPECT_FALSE(saveOptions(changed));
+        }
+        EXPECT_EQ(readFileBytes(optionsFileName), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    }
+}
+
+namespace {
+
+// A symbolic link stays a link: the file it names gets the settings.
+TEST(BbsOptions, ALinkedFileIsWrittenWhereTheLinkPoints)
+{
+    TempDir dir;
+    std::filesystem::create_directory("etc");
+    std::filesystem::create_symlink("etc/crierbox.opt", optionsFileName);
+    BbsOptions options;
+    options.expirationDays = 12;
+    ASSERT_TRUE(saveOptions(options));
+    EXPECT_TRUE(std::filesystem::is_symlink(optionsFileName));
+    EXPECT_EQ(loadOptions().expirationDays, 12);
+    EXPECT_EQ(readFileBytes("etc/crierbox.opt").size(), static_cast<size_t>(BbsOptions::size));
+}
+
+} // namespace

@@ -105,6 +105,18 @@ grep -q 'News 1/2' BULL/NEWS1 || fail "BULL/NEWS1 lacks its item"
 [ "$(grep -o 'News 2/[0-9]' BULL/NEWS2 | tr '\n' ' ')" = 'News 2/3 News 2/1 ' ] ||
   fail "BULL/NEWS2 does not hold 2/3 then 2/1"
 
+# --strict: a failure gives exit code 1 (schedulers that want it), said on
+# standard error too when the report itself cannot be written; the same
+# run without it ends with 0, and a run where nothing failed with 0.
+env -u TERM "$crierbox" -e --strict </dev/null >out 2>err || fail "crierbox -e --strict exited $? after a clean run"
+mkdir "$work/strict" && cd "$work/strict"
+mkdir CBEVENT.PRC
+if env -u TERM "$crierbox" -e --strict </dev/null >out 2>err; then fail "crierbox -e --strict exited 0 after failures"; fi
+grep -q 'crierbox: CBEVENT.PRC: Is a directory: Cannot open conference database' err ||
+  fail "the refused report line did not go to standard error"
+event -e
+cd "$work/tables"
+
 # Without a switch and without a terminal there is no desktop to show: the
 # program says so on standard error instead of ending without a word.
 env -u TERM "$crierbox" </dev/null >out 2>err || fail "crierbox without a switch exited $?"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,12 +209,11 @@ TEST_F(Btree, WalkingBothWaysStopsAtTheEnds)
     FileMember* m = open(2, 3);
     std::vector<int32_t> expected;
     for (int k = 1; k <= 200; ++k) {
-        const int key = (k * 37) % 211; // not in order
+        const int key = (k * 37) % 211; // not in order: 37 is prime to 211, so 200 distinct keys
         insertRange(m, key, key);
+        expected.push_back(key * 10);
     }
-    for (int k = 0; k < 211; ++k)
-        if (bt_find(m, le16(static_cast<int16_t>(k)).data()) > 0)
-            expected.push_back(k * 10);
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walk(m), expected);
 
     char key[4];
@@ -385,10 +385,17 @@ TEST_F(Btree, OrderSetting)
     FileMember* m = open(2, 3);
     EXPECT_EQ(m->hdr().slotLength(), 10 * 4 + 6);
     insertRange(m, 1, 300);
-    EXPECT_EQ(walk(m).size(), 300u);
+    std::vector<int32_t> all;
+    std::vector<int32_t> even;
+    for (int k = 1; k <= 300; ++k) {
+        all.push_back(k * 10);
+        if (k % 2 == 0)
+            even.push_back(k * 10);
+    }
+    EXPECT_EQ(walk(m), all);
     for (int k = 1; k <= 300; k += 2)
         erase(m, k);
-    EXPECT_EQ(walk(m).size(), 150u);
+    EXPECT_EQ(walk(m), even);
     EXPECT_EQ(rf_close(m), 0);
 }
 
@@ -422,14 +429,23 @@ TEST_F(Btree, SharedPoolServesTwoFiles)
     EXPECT_EQ(a->pool, b->pool);
     EXPECT_EQ(a->pool->pageSize, 244);
     insertRange(a, 1, 100);
+    std::vector<int32_t> inA;
+    std::vector<std::pair<std::string, int32_t>> inB;
     for (int k = 0; k < 100; ++k) {
         const std::string key = "key" + std::to_string(k) + std::string(9, '\0');
         ASSERT_EQ(bt_insert(b, key.data(), k + 1), k + 1);
+        inA.push_back((k + 1) * 10);
+        inB.emplace_back("key" + std::to_string(k), k + 1);
     }
-    EXPECT_EQ(walk(a).size(), 100u);
-    EXPECT_EQ(walk(b).size(), 100u);
+    // Text keys in byte order: "key0", "key1", "key10", ...
+    std::sort(inB.begin(), inB.end());
+    std::vector<int32_t> byKey;
+    for (const auto& entry : inB)
+        byKey.push_back(entry.second);
+    EXPECT_EQ(walk(a), inA);
+    EXPECT_EQ(walk(b), byKey);
     EXPECT_EQ(rf_close(a), 0);
-    EXPECT_EQ(walk(b).size(), 100u);
+    EXPECT_EQ(walk(b), byKey);
     EXPECT_EQ(rf_close(b), 0);
 }
 

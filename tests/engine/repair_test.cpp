@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,6 +20,7 @@
 #include "data/tableshape.h"
 #include "engine/isamv3.h"
 #include "enginetest.h"
+#include "platform/faults.h"
 #include "platform/file.h"
 #include "support/littleendian.h"
 
@@ -227,6 +230,71 @@ TEST_F(Repair, RecordsThatCannotBelongGoToTheBadFile)
     const std::string third = readFileBytes("CBTEXT.dt").substr(slotAt(9, kNewsSlot), kNewsSlot);
     EXPECT_EQ(repairTable(newsTableShape()).movedToBad, 1);
     EXPECT_EQ(readFileBytes("CBTEXT.dt.bad"), bad + third);
+}
+
+// The repair's own writes failing, each in turn: the .bak copies, the
+// crash mark, the .bad file, the new index and its installation, the free
+// list and the clean mark. A repair that fails says so and leaves the
+// table refused (or whole, when only its last steps failed); a repair run
+// again without faults then mends it, with every record kept or in the
+// .bad file.
+TEST_F(Repair, ARepairWhoseWritesFailSaysSoAndCanBeRunAgain)
+{
+    patchFile("CBTEXT.dt", 18, le16(38));
+    patchFile("CBTEXT.dt", slotAt(3, kNewsSlot) + 4 + 4, std::string(1, '\0')); // a record for the .bad file
+    const std::string data = readFileBytes("CBTEXT.dt");
+    const std::string index = readFileBytes("CBTEXT.nx");
+    const std::string bad = data.substr(slotAt(3, kNewsSlot), kNewsSlot);
+
+    platform::faults::count();
+    ASSERT_TRUE(repairTable(newsTableShape()).usable());
+    const int64_t points = platform::faults::points();
+    platform::faults::disarm();
+    ASSERT_GT(points, 10);
+
+    std::vector<std::string> failures;
+    for (int64_t n = 1; n <= points; ++n) {
+        SCOPED_TRACE("point " + std::to_string(n));
+        for (const char* leftover : {"CBTEXT.dt.bak", "CBTEXT.nx.bak", "CBTEXT.dt.bad", "CBTEXT.nx.new"})
+            std::filesystem::remove(leftover);
+        writeFileBytes("CBTEXT.dt", data);
+        writeFileBytes("CBTEXT.nx", index);
+        platform::faults::Plan plan;
+        plan.nth = n;
+        plan.error = EIO;
+        TableRepair r;
+        {
+            platform::faults::Scope scope(plan);
+            r = repairTable(newsTableShape());
+        }
+        if (!r.usable()) {
+            ASSERT_FALSE(r.lines.empty());
+            failures.push_back(r.lines.back());
+            // Refused, or, when only the last sync or the check after it
+            // failed, whole: never clean-looking over a half-done repair.
+            if (IsamTable* opened = isam_open("CBTEXT", 0x4001)) {
+                isam_close(opened);
+                EXPECT_EQ(checkTable("CBTEXT").fault, "") << r.lines.back();
+                EXPECT_TRUE(tableRecords("CBTEXT") == originalWithout({3})) << r.lines.back();
+            }
+        }
+        const TableRepair again = repairTable(newsTableShape());
+        SCOPED_TRACE(linesOf(again));
+        ASSERT_TRUE(again.usable());
+        EXPECT_EQ(checkTable("CBTEXT").fault, "");
+        EXPECT_TRUE(tableRecords("CBTEXT") == originalWithout({3})) << "records differ";
+        EXPECT_EQ(readFileBytes("CBTEXT.dt.bad").substr(0, kNewsSlot), bad);
+    }
+    const auto failedWith = [&](const std::string& text) {
+        return std::any_of(failures.begin(), failures.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(failedWith("could not copy CBTEXT.dt to CBTEXT.dt.bak; nothing was changed"));
+    EXPECT_TRUE(failedWith("could not copy CBTEXT.nx to CBTEXT.nx.bak; nothing was changed"));
+    EXPECT_TRUE(failedWith("record 3 cannot be written to CBTEXT.dt.bad"));
+    EXPECT_TRUE(failedWith("new index not"));
+    EXPECT_TRUE(failedWith("index file CBTEXT.nx cannot be written"));
+    EXPECT_TRUE(failedWith("data file CBTEXT.dt cannot be written"));
 }
 
 TEST_F(Repair, ConferenceWithAnUnprintableLayout)

@@ -5,6 +5,7 @@
 #include "data/itemstore.h"
 #include "data/newstable.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/spawn.h"
 #include "support/timeofday.h"
 #include "tv/desktop.h"
@@ -13,12 +14,14 @@
 #include "tv/msgbox.h"
 #include "tv/program.h"
 #include "tv/statusline.h"
+#include "tv/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -248,6 +251,47 @@ TEST_F(AltFormTest, AnEditorThatWritesNothingStoresNoNewItem)
     EXPECT_EQ(nextSeq(), 7);
 }
 
+TEST_F(AltFormTest, AWorkFileThatCannotBeReadStoresNothing)
+{
+    const int32_t at = storeItem("Old title", "Kept line\n");
+    NewsItemRecord before;
+    {
+        NewsTable news;
+        news.readAt(at);
+        before = news.record;
+    }
+    // Something else stands under the work file's name: it opens, but
+    // holds no text to read. (An edit would not get this far: its work
+    // file cannot be written, and the form does not open.)
+    std::filesystem::create_directory(workFileName);
+    typeAndConfirm("Retitled", "9");
+    EXPECT_EQ(runForm(1, 12, appendEditor), cmOK);
+    EXPECT_EQ(boxes.lastText(), "Error opening editor output");
+    EXPECT_EQ(onlyItem(), before) << "nothing is stored from an unreadable work file";
+}
+
+TEST_F(AltFormTest, AWorkFileThatCannotBeWrittenWholeIsNotLeftForTheEditor)
+{
+    const int32_t at = storeItem("Old title", "Kept line\n");
+    NewsItemRecord before;
+    {
+        NewsTable news;
+        news.readAt(at);
+        before = news.record;
+    }
+    // The disk is full while the form writes the work file: the form does
+    // not open, so no editor can hand back a cut text as the item's.
+    auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 0, at, editor("silent.sh"));
+    {
+        platform::WriteFailure full;
+        EXPECT_EQ(app->validView(form), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText().rfind(std::string("Error writing ") + workFileName + ": ", 0), 0u) << boxes.lastText();
+    EXPECT_EQ(onlyItem(), before);
+}
+
 TEST_F(AltFormTest, AnEditorThatExitsWithAnErrorHasStillRun)
 {
     typeAndConfirm("Saved anyway", "3");
@@ -340,6 +384,60 @@ TEST_F(AltFormTest, ANewsTableThatCannotBeOpenedKeepsTheFormClosed)
     auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 1, 12, appendEditor);
     EXPECT_EQ(app->validView(form), nullptr);
     EXPECT_EQ(boxes.lastText(), "Cannot open news database");
+}
+
+TEST_F(AltFormTest, AnItemGoneSinceItWasListedKeepsTheFormClosed)
+{
+    // Deleted behind the list's back (a purge run meanwhile); the table's
+    // first item is another one, whose text must not reach the editor.
+    const int32_t gone = storeItem("Gone", "Gone text\n");
+    storeItem("Other", "Other text\n");
+    {
+        NewsTable news;
+        ASSERT_GT(news.readAt(gone), 0);
+        ASSERT_EQ(news.deleteCurrent(), 0);
+    }
+    TView* form = app->validView(new TAltForm(TRect(0, 0, 50, 8), "News Information", 0, gone, appendEditor));
+    EXPECT_EQ(form, nullptr);
+    if (form)
+        TObject::destroy(form);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText().rfind("News item could not be read: Error ", 0), 0u) << boxes.lastText();
+    EXPECT_EQ(boxes.shown()[0].options, mfError | mfOKButton);
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
+}
+
+TEST_F(AltFormTest, AFormWrittenToAStreamReadsBackAndWorks)
+{
+    std::stringbuf buf;
+    {
+        auto* form = new TAltForm(TRect(0, 0, 50, 8), "News Information", 1, 12, appendEditor);
+        opstream os(&buf);
+        os << static_cast<TStreamable*>(form);
+        ASSERT_TRUE(os.good());
+        TObject::destroy(form);
+    }
+    ipstream is(&buf);
+    TAltForm* form = nullptr;
+    is >> form;
+    ASSERT_TRUE(is.good());
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->isNewItem, 0);
+    EXPECT_EQ(form->newConference, 12);
+    EXPECT_EQ(form->editorCommand, appendEditor);
+    EXPECT_EQ(form->newsTable, nullptr);
+
+    typeAndConfirm("Streamed", "4");
+    ASSERT_EQ(app->validView(form), form);
+    EXPECT_EQ(TProgram::deskTop->execView(form), cmOK);
+    TObject::destroy(form);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
+    const NewsItemRecord r = onlyItem();
+    EXPECT_EQ(std::string(r.itemKey.bytes().data(), 9), key(12, 7));
+    EXPECT_EQ(r.title.str(), "Streamed");
+    EXPECT_EQ(r.retainDays, 4);
+    EXPECT_EQ(r.newsText.str(), appendedText);
+    EXPECT_FALSE(std::filesystem::exists(workFileName));
 }
 
 TEST_F(AltFormTest, TheNewsDialogsChooseItWhenTheOptionsNameAnEditor)

@@ -10,11 +10,13 @@
 #include "forms/newsselection.h"
 #include "support/timeofday.h"
 #include "tv/desktop.h"
+#include "tv/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -165,8 +167,12 @@ TEST_F(NewsForm, AFullDiskIsSaidAndTheTypedItemStays)
     // Big enough for the files' present pages, too small for a new item.
     full.emplace(std::filesystem::file_size("CBTEXT.dt"));
     app->run();
-    ASSERT_EQ(hook.texts.size(), 1u);
+    // The add failed part way (its undo could not be written either), so
+    // the table is left for the repair, and the sysop is told so when the
+    // form lets go of it.
+    ASSERT_EQ(hook.texts.size(), 2u);
     EXPECT_EQ(hook.texts[0].rfind("News item could not be saved: Error ", 0), 0u) << hook.texts[0];
+    EXPECT_EQ(hook.texts[1], "Error writing table -- run [R]epair");
     const std::string open = lastSnapshot();
     EXPECT_NE(open.find("Conference News"), std::string::npos) << open;
     EXPECT_NE(open.find("Too big"), std::string::npos) << open;
@@ -206,4 +212,49 @@ TEST_F(NewsForm, AFormThatCannotLoadDoesNotOpen)
     std::filesystem::create_directory("CBTEXT.dt");
     EXPECT_EQ(app->validView(new TForm(TRect(0, 0, 70, 19), "Conference News", true, 12)), nullptr);
     EXPECT_EQ(boxTexts().back(), "Cannot open news database");
+}
+
+TEST_F(NewsForm, FormsWrittenToAStreamReadBackAndWork)
+{
+    addConference(12, "Twelve", 7);
+    const int32_t at = addItem(12, 1, "Stored", "Line one\r\n");
+    std::stringbuf buf;
+    {
+        auto* fresh = new TForm(TRect(0, 0, 70, 19), "Conference News", true, 12);
+        auto* edit = new TForm(TRect(0, 0, 70, 19), "Edit News", false, at);
+        opstream os(&buf);
+        os << static_cast<TStreamable*>(fresh) << static_cast<TStreamable*>(edit);
+        ASSERT_TRUE(os.good());
+        TObject::destroy(fresh);
+        TObject::destroy(edit);
+    }
+    ipstream is(&buf);
+    TForm* fresh = nullptr;
+    TForm* edit = nullptr;
+    is >> fresh >> edit;
+    ASSERT_TRUE(is.good());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(fresh->isNewItem);
+    EXPECT_EQ(fresh->newConference, 12);
+    EXPECT_FALSE(edit->isNewItem);
+    EXPECT_EQ(edit->itemPosition, at);
+
+    // Each works as the form it was: the edit loads and rewrites the item,
+    // the new one is stamped, numbered and added.
+    for (TForm* form : {edit, fresh}) {
+        ASSERT_EQ(app->validView(form), form);
+        fillForm(form == edit ? "Renamed" : "Added", "9", "Typed");
+        TProgram::deskTop->execView(form);
+        TObject::destroy(form);
+    }
+    const auto stored = items();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].title.str(), "Renamed");
+    EXPECT_EQ(stored[0].newsText.str(), "TypedLine one\r\n");
+    EXPECT_EQ(bytes(stored[1].itemKey), std::string("  12   7\0", 9));
+    EXPECT_EQ(stored[1].title.str(), "Added");
+    EXPECT_EQ(stored[1].retainDays, 9);
+    EXPECT_EQ(stored[1].newsText.str(), "Typed\n");
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
 }

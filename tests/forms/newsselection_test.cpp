@@ -6,7 +6,12 @@
 #include "common/tempdir.h"
 #include "forms/newsselection.h"
 
+#include "data/options.h"
+#include "platform/faults.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -200,6 +205,35 @@ TEST_F(ConferenceSelection, ExportWritesTheBulletinsAndStays)
     EXPECT_NE(bulletin.find("On paper"), std::string::npos) << bulletin;
     EXPECT_TRUE(shows("Conferences")) << lastSnapshot();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText();
+}
+
+// A bulletin that cannot be written is said in a box naming it and why;
+// the old one stays.
+TEST_F(ConferenceSelection, ABulletinThatCannotBeWrittenIsSaid)
+{
+    addConference(4, "Four", 2, layoutPrinterPaper);
+    addItem(4, 1, "Printed", "On paper\r\n");
+    writeFileBytes("NEWS4", "old bulletin");
+    loadOptions(); // the defaults written before the fault is armed
+    screen.key(kbF4);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.key(kbEnter);
+    look();
+    platform::faults::Plan plan;
+    plan.kind = platform::faults::Op::Rename;
+    plan.nth = 1;
+    plan.error = EIO;
+    {
+        platform::faults::Scope scope(plan);
+        app->run();
+        EXPECT_EQ(platform::faults::injected(), 1);
+    }
+    EXPECT_EQ(readFileBytes("NEWS4"), "old bulletin");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Bulletin ./NEWS4 could not replace the old bulletin: Input/output error");
+    EXPECT_EQ(boxes.shown()[0].options & mfKindMask, mfError);
 }
 
 TEST_F(NewsItemList, EditOpensTheStoredItem)
