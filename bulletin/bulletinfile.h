@@ -139,8 +139,12 @@ private:
     static constexpr std::size_t spaceRun = 64;
 
     // True when n more bytes fit in the buffer, writing it out first if
-    // need be; false for a file that is not open, whose output is dropped.
-    bool room(std::size_t n) { return n <= static_cast<std::size_t>(limit_ - end_) || makeRoom(n); }
+    // need be; false for a file that is not open, whose output is dropped
+    // (even an empty text: there is no buffer to copy it to).
+    bool room(std::size_t n)
+    {
+        return (n <= static_cast<std::size_t>(limit_ - end_) && end_ != nullptr) || makeRoom(n);
+    }
     bool makeRoom(std::size_t n);
     void flush();
     // The first failure, with the system's reason, kept for commit().

@@ -156,6 +156,32 @@ void NewsTable::storeForm()
     storeText(storedFromMemo(formBlock.textArea()));
 }
 
+namespace {
+
+// Bytes of a stored text beyond a field of `room` bytes; the LF that ends
+// its last line is no loss (cutsText).
+std::size_t excessOver(const std::string& text, std::size_t room)
+{
+    if (!cutsText(text, room))
+        return 0;
+    return text.size() - room - (text.back() == '\n' ? 1 : 0);
+}
+
+} // namespace
+
+std::size_t NewsTable::formTextExcess() const
+{
+    return excessOver(storedFromMemo(formBlock.textArea()), decltype(record.newsText)::width);
+}
+
+std::size_t NewsTable::workFileExcess() const
+{
+    std::string file;
+    if (!readWhole(workFileName, file))
+        return 0;
+    return excessOver(storedFromWorkFile(file), decltype(record.newsText)::width);
+}
+
 bool NewsTable::writeWorkFile()
 {
     editorBlock.setTitle(record.title.str());

@@ -74,6 +74,10 @@ public:
     // formBlock into `record`: title, retainDays and the text, lines cut at
     // 59 characters. Text beyond the field is cut off, with an error box.
     void storeForm();
+    // How many bytes of formBlock's text storeForm would cut off the end of
+    // the field (0 when it fits): a memo line cut at 59 characters takes a
+    // byte more stored than shown, so a full memo may not fit.
+    std::size_t formTextExcess() const;
     // `record`'s title and retainDays into editorBlock and its text into the
     // work file, one line each. A work file that cannot be written whole is
     // removed and reported in an error box, and the answer is false: the
@@ -84,6 +88,9 @@ public:
     // box, editorFailed() and an empty text; text beyond the field is cut
     // off, with an error box.
     void readWorkFile();
+    // How many bytes of the work file's text readWorkFile would cut off the
+    // end of the field (0 when it fits or the file cannot be read).
+    std::size_t workFileExcess() const;
 
 private:
     bool open();

@@ -14,6 +14,8 @@
 #include "tv/program.h"
 #include "tv/screen.h"
 
+#include <string>
+
 namespace {
 
 constexpr const char* swapFileName = "CB.SWP";
@@ -114,6 +116,14 @@ Boolean TAltForm::editAndStore()
     // terminal there is nothing to show a box on.
     if (result != platform::spawnRan)
         messageBox(editorResultText(result, number), mfError | mfOKButton);
+    // A text that would be cut off is not stored: the form stays open and
+    // the work file keeps the whole text for the editor's next run.
+    if (const std::size_t excess = newsTable->workFileExcess()) {
+        messageBox("News text too long by " + std::to_string(excess) +
+                       " characters -- shorten it in the editor and choose OK again",
+                   mfError | mfOKButton);
+        return False;
+    }
     newsTable->readWorkFile();
     if (newsTable->editorFailed())
         return True;

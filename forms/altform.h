@@ -2,7 +2,9 @@
 // TAltForm: the news item form used when the options name an external
 // editor. It asks for the title and the days to retain the item; OK hands
 // the terminal to the editor on the work file "NEWS.WRK", takes it back,
-// reads the text from the work file and stores the item.
+// reads the text from the work file and stores the item. A text that
+// would not fit the stored field whole is not stored: a box says by how
+// many characters, and the form stays open for the editor's next run.
 //
 // The form owns its NewsTable from the validity check for display until
 // it is destroyed. Its data block is the table's editorBlock (title, 51

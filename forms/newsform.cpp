@@ -94,6 +94,12 @@ Boolean TForm::store()
     if (!newsTable)
         return False;
     getData(newsTable->formBlock.data());
+    // Storing would cut the end off: the form stays open so the sysop can
+    // shorten the text, rather than losing what was typed.
+    if (const std::size_t excess = newsTable->formTextExcess()) {
+        showError("News text too long by " + std::to_string(excess) + " characters -- shorten it and choose OK again");
+        return False;
+    }
     newsTable->storeForm();
     const StoreResult result =
         isNewItem ? storeNewNewsItem(*newsTable, newConference) : storeChangedNewsItem(*newsTable);

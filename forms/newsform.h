@@ -14,7 +14,9 @@
 // loads the item; a table or item that cannot be read keeps the form from
 // opening. For OK it stores the item (data/itemstore.h): a new one is
 // stamped, numbered and keyed first. When the store fails, an error box
-// says why and the form stays open with everything typed. Cancel, Esc and
+// says why and the form stays open with everything typed; so it does when
+// the text, its lines cut at 59 characters, would not fit the stored
+// field, saying by how many characters. Cancel, Esc and
 // the close box store nothing.
 #include "tv/dialog.h"
 

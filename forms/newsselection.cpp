@@ -17,6 +17,7 @@
 #include "tv/program.h"
 #include "tv/scrollbar.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -122,7 +123,7 @@ void listNewsItems(int16_t number)
 TConferenceSelection::TConferenceSelection(const char* aTitle, TDataCollection* aCollection)
     : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 48, 11), aTitle), collection(aCollection)
 {
-    moveTo(TProgram::deskTop->size.x - size.x, 1);
+    moveTo(std::max(0, TProgram::deskTop->size.x - size.x), 1);
     options |= ofTopSelect;
     if (!collection)
         return;
@@ -183,7 +184,7 @@ void TConferenceSelection::handleEvent(TEvent& event)
 TNewsItemsDialog::TNewsItemsDialog(const char* aTitle, TDataCollection* aCollection)
     : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 46, 11), aTitle), collection(aCollection)
 {
-    moveTo(TProgram::deskTop->size.x - size.x - 5, 3);
+    moveTo(std::max(0, TProgram::deskTop->size.x - size.x - 5), 3);
     if (!collection)
         return;
     auto* scrollBar = new TScrollBar(TRect(31, 2, 32, 9));

@@ -3,12 +3,21 @@
 #include "tv/commands.h"
 #include "tv/keys.h"
 
+#include <algorithm>
+
 TDialog::TDialog(const TRect& bounds, const char* aTitle)
     : TWindowInit(&TDialog::initFrame), TWindow(bounds, aTitle, wnNoNumber)
 {
     growMode = 0;
     flags = wfMove | wfClose;
     palette = dpGrayDialog;
+}
+
+void TDialog::sizeLimits(TPoint& min, TPoint& max)
+{
+    TWindow::sizeLimits(min, max);
+    max.x = std::max(max.x, size.x);
+    max.y = std::max(max.y, size.y);
 }
 
 TPalette& TDialog::getPalette() const

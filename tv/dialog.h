@@ -12,6 +12,10 @@ public:
     TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
     Boolean valid(ushort command) override;
+    // A dialog's controls sit at fixed places, so a screen made smaller than
+    // the dialog clips it instead of squeezing it: it is whole again once
+    // the screen grows back.
+    void sizeLimits(TPoint& min, TPoint& max) override;
 
     static const char* const name;
     static TStreamable* build();

@@ -2,6 +2,8 @@
 
 #include "tv/commands.h"
 
+#include <algorithm>
+
 TGroup::TGroup(const TRect& bounds) : TView(bounds), clip(getExtent())
 {
     options |= ofSelectable | ofBuffered;
@@ -96,10 +98,13 @@ void TGroup::insertBefore(TView* p, TView* Target)
 {
     if (!p || p->owner || (Target && Target->owner != this))
         return;
+    // A view larger than the group is put at its top or left edge, not
+    // beyond it: its frame's title and close box stay in sight, and what
+    // is cut off comes into sight when the terminal grows.
     if (p->options & ofCenterX)
-        p->origin.x = (size.x - p->size.x) / 2;
+        p->origin.x = std::max(0, (size.x - p->size.x) / 2);
     if (p->options & ofCenterY)
-        p->origin.y = (size.y - p->size.y) / 2;
+        p->origin.y = std::max(0, (size.y - p->size.y) / 2);
     const ushort saveState = p->state;
     p->hide();
     insertView(p, Target);

@@ -365,6 +365,26 @@ TEST_F(AltFormTest, AFailedStoreKeepsTheWorkFileAndSaysWhere)
     EXPECT_FALSE(std::filesystem::exists(workFileName));
 }
 
+TEST_F(AltFormTest, TextThatWouldBeCutIsNotStoredAndStaysInTheWorkFile)
+{
+    // 55 stored lines of 59 characters fill 3300 of the 3310 bytes; the
+    // editor's two lines (34 bytes) go 23 beyond, the last LF being free.
+    std::string full;
+    for (int i = 0; i < 55; ++i)
+        full += std::string(59, static_cast<char>('a' + i % 26)) + "\n";
+    const int32_t at = storeItem("Full", full);
+    screen.key(kbTab);
+    screen.key(kbTab);
+    screen.type(" ");
+    std::string kept;
+    EXPECT_EQ(runForm(0, at, appendEditor, [&] { kept = readFileBytes(workFileName); }), cmCancel)
+        << "the form stays open; the script's end cancels it";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), "News text too long by 23 characters -- shorten it in the editor and choose OK again");
+    EXPECT_EQ(onlyItem().newsText.str(), full) << "the stored item is unchanged";
+    EXPECT_NE(kept.find("Second line"), std::string::npos) << "the whole text waits in the work file";
+}
+
 TEST_F(AltFormTest, TheDesktopComesBackAtTheTerminalsNewSize)
 {
     typeAndConfirm("Resized", "1");

@@ -426,15 +426,8 @@ TEST_F(ConferenceDialogTest, AFailedDropIsReportedAndTheConferenceStaysShown)
     EXPECT_FALSE(dialog->conferences->isNew) << "not offered as an empty form";
     EXPECT_EQ(nameText(), "One");
     EXPECT_EQ(numberText(), "   1");
-
-    // With the disk back, the same Drop deletes it.
-    boxes.answer(cmYes);
-    t.screen.key(kbAltD);
-    run();
-    EXPECT_TRUE(dialog->conferences->isNew);
-    const auto s = stored();
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].name, "Two");
+    // A table whose write failed is left for the repair (it is never marked
+    // closed cleanly again in this run), so no second Drop is tried here.
 }
 
 TEST_F(ConferenceDialogTest, EscClosesOnlyFromOutsideAField)

@@ -179,6 +179,28 @@ TEST_F(NewsForm, AFullDiskIsSaidAndTheTypedItemStays)
     EXPECT_NE(open.find("Typed text"), std::string::npos) << open;
 }
 
+TEST_F(NewsForm, TextThatWouldBeCutIsSaidAndTheFormStaysOpen)
+{
+    addConference(12, "Twelve", 3);
+    // A full memo: 40 lines of 80 characters and a last one of 30. Each
+    // line cut at 59 characters takes one byte more when stored (its LF
+    // beside the memo's CR LF): 40 bytes beyond the field.
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += std::string(80, static_cast<char>('A' + i % 26)) + "\n";
+    text += "The end of the item, 30 chars";
+    text += std::string(30 - 29, '!');
+    screen.key(kbF4);
+    screen.key(kbIns);
+    fillForm("Long", "", text);
+    look();
+    app->run();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"News text too long by 40 characters -- shorten it and choose OK again"});
+    EXPECT_NE(lastSnapshot().find("Conference News"), std::string::npos) << lastSnapshot();
+    EXPECT_TRUE(items().empty()) << "nothing cut off is stored";
+    EXPECT_EQ(nextSeqOf(12), 3);
+}
+
 TEST_F(NewsForm, ANumberThatCannotBeTakenIsSaid)
 {
     addConference(12, "Twelve", 7);

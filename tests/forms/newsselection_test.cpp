@@ -335,3 +335,18 @@ TEST_F(NewsItemList, AFailedDeleteKeepsTheEntryAndSaysWhy)
     for (const std::string& shown : app->snapshots)
         EXPECT_EQ(cells(shown, itemColumn, itemRow, 6), "agenda");
 }
+
+// Against the desktop's right edge, but never beyond its left one: in a
+// narrow terminal the names stay in sight and the rest comes into sight as
+// the terminal grows.
+TEST_F(ConferenceSelection, InANarrowTerminalTheListsStartAtTheLeftEdge)
+{
+    screen.resize(40, 25);
+    app->run();
+    auto* conferences = new TConferenceSelection("Conferences", nullptr);
+    auto* items = new TNewsItemsDialog("News Items", nullptr);
+    EXPECT_EQ(conferences->origin.x, 0);
+    EXPECT_EQ(items->origin.x, 0);
+    TObject::destroy(conferences);
+    TObject::destroy(items);
+}

@@ -414,3 +414,31 @@ TEST_F(DialogTest, FocusBroadcastsNameTheViewThatGainedOrLostTheFocus)
     EXPECT_EQ(listener->heard, expected);
     TProgram::deskTop->remove(form);
 }
+
+TEST_F(DialogTest, AScreenTooSmallForTheDialogClipsItAndItComesBackWhole)
+{
+    TProgram::deskTop->insert(form);
+    const TRect before = form->getBounds();
+    t.screen.resize(20, 8);
+    t.screen.resize(40, 14);
+    run();
+    EXPECT_EQ(form->getBounds(), before) << "a dialog's controls sit at fixed places: it is never squeezed";
+    const TPoint at = form->origin + TPoint{0, 1};
+    EXPECT_EQ(t.screen.text(at.x, at.y + form->size.y - 1, 3), "╚══");
+    EXPECT_NE(t.screen.row(at.y + 7).find("OK"), std::string::npos);
+    TProgram::deskTop->remove(form);
+}
+
+TEST_F(DialogTest, ADialogCentredInATooSmallScreenKeepsItsTopLeftCornerOnIt)
+{
+    t.screen.resize(20, 8);
+    t.app->run();
+    form->options |= ofCentered;
+    TProgram::deskTop->insert(form);
+    EXPECT_EQ(form->origin, (TPoint{0, 0})) << "the title, the close box and the first controls stay in sight";
+    t.screen.resize(40, 14);
+    run();
+    EXPECT_EQ(t.screen.text(0, 1, 3), "╔═[");
+    EXPECT_NE(t.screen.row(1 + 7).find("OK"), std::string::npos);
+    TProgram::deskTop->remove(form);
+}

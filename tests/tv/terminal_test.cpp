@@ -197,3 +197,15 @@ TEST_F(TerminalTest, BytesArriveAsTheDecoderSays)
     EXPECT_NE(off, std::string::npos);
     EXPECT_LT(on, off);
 }
+
+// A hang-up (the sysop's line or ssh session dropped) ends the input, so
+// the program can close its files and end; it is not killed on the spot.
+TEST_F(TerminalTest, AHangUpClosesTheInput)
+{
+    kill(child_, SIGHUP);
+    EXPECT_EQ(lines(1), std::vector<std::string>{"closed"});
+    int status = 0;
+    ASSERT_EQ(waitpid(child_, &status, 0), child_);
+    child_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}

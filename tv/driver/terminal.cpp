@@ -100,10 +100,22 @@ void restoreAtExit()
     }
 }
 
+// A hang-up (the line or the ssh session dropped) ends the input instead of
+// the program: every wait from then on answers closed, so the modal views
+// end as cancelled, the program quits and its files are closed as after
+// Exit, not left for a repair. The pipe wakes a wait in progress.
+volatile sig_atomic_t hungUp = 0;
+
+void onHangUp(int)
+{
+    hungUp = 1;
+    onResize(SIGHUP);
+}
+
 // A program ended by a signal switches mouse reporting off before curses'
 // own handler gives the terminal back: left on, the shell would be sent
 // every click as text.
-constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGQUIT};
 struct sigaction cursesHandlers[std::size(endingSignals)];
 
 void onEndingSignal(int sig)
@@ -134,6 +146,10 @@ void catchEndingSignals()
         sigemptyset(&sa.sa_mask);
         sigaction(endingSignals[i], &sa, &cursesHandlers[i]);
     }
+    struct sigaction sa{};
+    sa.sa_handler = onHangUp;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 } // namespace
@@ -338,6 +354,8 @@ WaitResult TerminalDriver::wait(TEvent& event, int timeoutMs)
 {
     const uint64_t start = monotonicMs();
     for (;;) {
+        if (hungUp)
+            return WaitResult::closed;
         if (!s_->ready.empty()) {
             event = s_->ready.front();
             s_->ready.pop_front();
