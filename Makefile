@@ -6,7 +6,7 @@ CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX ?= /usr/local
 BUILD_DIR ?= build
 
-.PHONY: all deps run test check-faults bench clean install uninstall
+.PHONY: all deps run test check-faults bench clean fuzz fuzz-smoke fuzz-build install uninstall
 
 all:
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIERBOX_TESTS=OFF
@@ -46,5 +46,20 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@tools/run-bench.sh build-bench
 
+# The fuzz targets under libFuzzer (needs clang): `make fuzz` runs each for
+# FUZZ_SECONDS (10 minutes unless given), `make fuzz-smoke` for a minute.
+FUZZ_SECONDS ?= 600
+
+fuzz-build:
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRIERBOX_TESTS=OFF -DCRIERBOX_FUZZ=ON
+	cmake --build build-fuzz --target fuzzseeds fuzz_tables fuzz_repair fuzz_loaders -j $(JOBS)
+
+fuzz: fuzz-build
+	@tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	@tools/run-fuzz.sh build-fuzz 60
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

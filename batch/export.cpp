@@ -60,14 +60,22 @@ bool readConferences(ReportStream& report, std::vector<ConferenceRecord>& all)
     ConferenceTable conferences;
     if (conferences.openFailed()) {
         report.failure("Cannot open conference database");
+        if (conferences.damaged())
+            report.failure(conferencesDamagedLine);
         return false;
     }
     if (conferences.recordCount() == 0) {
         report.line("Conference database is empty--no news to export");
         return false;
     }
+    const int32_t count = conferences.recordCount();
     int read = 1;
     while (read > 0) {
+        // More conferences than the table holds: a damaged index going round.
+        if (static_cast<int32_t>(all.size()) == count) {
+            report.failure(conferencesDamagedLine);
+            return false;
+        }
         all.push_back(conferences.record);
         read = conferences.readNext();
         if (read > 0 && conferences.atEnd())
@@ -76,6 +84,7 @@ bool readConferences(ReportStream& report, std::vector<ConferenceRecord>& all)
     if (read >= 0)
         return true;
     report.failure(std::string("Error reading conference database: ") + eng_failure_text());
+    report.failure(conferencesDamagedLine);
     return false;
 }
 
@@ -87,6 +96,8 @@ Listing listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
     NewsTable news;
     if (news.openFailed()) {
         report.failure("Error opening news database");
+        if (news.damaged())
+            report.failure(newsDamagedLine);
         return Listing::Failed;
     }
     if (news.recordCount() == 0) {
@@ -95,7 +106,12 @@ Listing listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
     }
     report.field("Created", 12).field("Export", 8).field("Conf", 6).field("Title", 30).lineEnd();
     int read = 1;
-    while (read > 0) {
+    for (int32_t left = news.recordCount(); read > 0; --left) {
+        // More items than the table holds: a damaged index going round.
+        if (left == 0) {
+            report.failure(newsDamagedLine);
+            return Listing::Failed;
+        }
         const NewsItemRecord& item = news.record;
         report.field(reportDate(item.createdDay), 12).field("YES", 8).field(item.conference, 6);
         report.field(item.title.str(), 30).lineEnd();
@@ -111,6 +127,7 @@ Listing listNews(ReportStream& report, std::set<int16_t>& exportedConferences)
     if (read >= 0)
         return Listing::Listed;
     report.failure(std::string("Error reading news database: ") + eng_failure_text());
+    report.failure(newsDamagedLine);
     return Listing::Failed;
 }
 
@@ -133,11 +150,20 @@ void runExport(ReportStream& reportStream, StatusSink& status)
     if (listing == Listing::Failed)
         return;
     const int16_t colorCodes = loadOptions().colorCodes;
+    // A conference without a news path would have its bulletins in the file
+    // system's root: none is deleted or written for it.
+    std::set<int16_t> withoutPath;
     for (const ConferenceRecord& conference : conferences) {
+        if (!hasNewsPath(conference)) {
+            reportStream.line(noNewsPathLine(conference.confNumber));
+            withoutPath.insert(conference.confNumber);
+            continue;
+        }
         const bool rewritten = exportedConferences.count(conference.confNumber) != 0 && hasBulletin(conference.layout);
         deleteBulletins(reportStream, conference, colorCodes, rewritten);
     }
     for (const int16_t conference : exportedConferences)
-        for (const std::string& failure : writeBulletins(conference))
-            reportStream.failure(failure);
+        if (!withoutPath.contains(conference))
+            for (const std::string& failure : writeBulletins(conference))
+                reportStream.failure(failure);
 }

@@ -21,14 +21,25 @@
 //   "Conference database is empty--no news to export"   (no file is deleted)
 //   "Error opening news database"   (no file is deleted)
 //   "News database is empty--no news to export"   (every bulletin deleted)
+// each of the opening lines followed by "Conference database damaged -- run
+// crierbox --repair" or "News database damaged -- run crierbox --repair"
+// when the table is damaged.
+// A conference whose news path is empty gets, after the items, the line
+//   "Conference N has no news path -- no bulletin written"
+// and nothing is deleted or written for it (its files would be in the file
+// system's root).
 // Then a line for each failure:
 //   "Error reading conference database: " / "Error reading news database: "
 //                and the engine's error text (a step that failed; no file
-//                is deleted or written)
+//                is deleted or written), then the table's damaged line; a
+//                walk longer than the table's record count gives the
+//                damaged line alone
 //   "Bulletin PATH could not be deleted: REASON"
 //   "Bulletin PATH cannot be created: REASON", "... could not be written:
 //   REASON", "... could not replace the old bulletin: REASON"
 //   "Error opening news database -- bulletins of conference N not written"
+//   "News database damaged -- bulletins of conference N not written; run
+//   crierbox --repair" (the walk back through its items went round)
 #include "batch/report.h"
 #include "batch/status.h"
 

@@ -29,6 +29,7 @@ void writeDecision(ReportStream& report, const char* decision, const NewsItemRec
 bool stepFailed(ReportStream& report)
 {
     report.failure("Error reading news file - terminating purge: " + eng_failure_text());
+    report.failure(newsDamagedLine);
     return false;
 }
 
@@ -62,6 +63,7 @@ bool purge(NewsTable& news, ReportStream& report)
         std::string reason = " ";
         reason += eng_failure_text();
         report.failure(reason);
+        report.failure(newsDamagedLine);
         return false;
     }
     writeDecision(report, "YES", item);
@@ -103,6 +105,8 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
     NewsTable news;
     if (news.openFailed()) {
         reportStream.failure("Error opening news file - terminating purge");
+        if (news.damaged())
+            reportStream.failure(newsDamagedLine);
         return;
     }
     if (news.recordCount() == 0) {
@@ -110,8 +114,13 @@ void runPurge(ReportStream& reportStream, StatusSink& status)
         return;
     }
     writeHeadings(reportStream);
-    while (examine(news, reportStream, options.expirationDays, today)) {
-    }
+    // Each item is examined once, so a walk that would examine more items
+    // than the table holds has met a damaged index going round.
+    bool more = true;
+    for (int32_t left = news.recordCount(); more && left > 0; --left)
+        more = examine(news, reportStream, options.expirationDays, today);
+    if (more)
+        reportStream.failure(newsDamagedLine);
     // The deletes are only on the disk once the table is closed.
     if (!news.close())
         reportStream.failure("Error writing news file - run crierbox --repair: " + eng_failure_text());

@@ -20,13 +20,17 @@
 //                when there is one); the purge stops there
 // A step to the next item that fails (a damaged index, an unreadable page)
 // ends the list with "Error reading news file - terminating purge: " and
-// the engine's error text. A close that cannot write the deletes ends the
-// block with "Error writing news file - run crierbox --repair: " and the
-// error text; the table is then left not closed cleanly.
+// the engine's error text. A failed delete and a failed step are followed
+// by "News database damaged -- run crierbox --repair", which alone ends a
+// walk longer than the table's record count. A close that cannot write the
+// deletes ends the block with "Error writing news file - run crierbox
+// --repair: " and the error text; the table is then left not closed
+// cleanly.
 // Or, instead of the headings and items, one of the lines
 //   "Invalid value in days to purge in options -- exiting"
 //                (expirationDays 0: the news table is not touched)
 //   "Error opening news file - terminating purge"
+//                (followed by the damaged line when the table is damaged)
 //   "News database empty--no news to purge"
 #include "batch/report.h"
 #include "batch/status.h"

@@ -28,6 +28,12 @@
 
 inline constexpr const char* reportFileName = "CBEVENT.PRC";
 
+// The line a job writes when a table turned out damaged: it could not be
+// opened for damage, or a walk through it failed or went on longer than
+// the table has records. The job then ends its work on that table.
+inline constexpr const char* newsDamagedLine = "News database damaged -- run crierbox --repair";
+inline constexpr const char* conferencesDamagedLine = "Conference database damaged -- run crierbox --repair";
+
 class ReportStream {
 public:
     // Appends to the report file from now on. When the file cannot be

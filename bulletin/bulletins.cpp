@@ -28,6 +28,8 @@ std::vector<std::string> writeBulletins(int16_t number)
     }
     if (!hasBulletin(conference.layout))
         return {}; // before loadOptions, which creates a missing options file
+    if (!hasNewsPath(conference))
+        return {noNewsPathLine(number)};
     std::unique_ptr<BulletinWriter> writer = makeBulletinWriter(conference, loadOptions());
     if (!writer)
         return {};

@@ -28,6 +28,16 @@ BulletinFileNames bulletinFileNames(const ConferenceRecord& conference, int16_t 
     return names;
 }
 
+bool hasNewsPath(const ConferenceRecord& conference)
+{
+    return !trimRight(conference.newsPath.str()).empty();
+}
+
+std::string noNewsPathLine(int16_t conference)
+{
+    return "Conference " + std::to_string(conference) + " has no news path -- no bulletin written";
+}
+
 SignOff signOffFor(const ConferenceRecord& conference, const BbsOptions& options, std::string_view lead)
 {
     const std::string host = conference.hostName.str();
@@ -69,7 +79,13 @@ bool BulletinWriter::writeConference(std::string& error)
     }
     news.record.itemKey = makeItemKey(conferenceNumber_, 9999);
     int read = news.findAtMost();
-    while (read > 0 && news.record.conference == conferenceNumber_) {
+    // No item is written twice: a walk longer than the table is a damaged
+    // index going round.
+    for (int32_t left = news.recordCount(); read > 0 && news.record.conference == conferenceNumber_; --left) {
+        if (left == 0) {
+            error = "News database damaged -- bulletins of " + which + " not written; run crierbox --repair";
+            return false;
+        }
         write(news.record);
         read = news.readPrev();
         if (read > 0 && news.atBeginning())

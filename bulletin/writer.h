@@ -41,6 +41,15 @@ struct BulletinFileNames {
 // ccWildcat.
 BulletinFileNames bulletinFileNames(const ConferenceRecord& conference, int16_t colorCodes);
 
+// Whether the conference names a folder for its bulletins. An empty (or
+// blank) news path, from a damaged record or one carried over from DOS,
+// where it meant the current drive's root, would put them in the file
+// system's root: such a conference gets no bulletin, and none is deleted.
+bool hasNewsPath(const ConferenceRecord& conference);
+
+// "Conference N has no news path -- no bulletin written"
+std::string noNewsPathLine(int16_t conference);
+
 struct SignOff {
     std::string prefix;
     std::string name;

@@ -10,18 +10,19 @@ ConferenceTable::ConferenceTable(bool createIfMissing)
 
 bool ConferenceTable::open(bool createIfMissing)
 {
-    attach(isam_open(tableName, tableOpenMode));
-    if (table())
+    const TableOpening opening = openTable(tableName);
+    if (opening == TableOpening::Opened)
         return true;
-    if (eng_errno == eng_in_use) {
+    if (opening == TableOpening::InUse) {
         showTableError(tablesInUseText);
         return false;
     }
-    if (!createIfMissing) {
+    if (!createIfMissing || opening == TableOpening::CannotOpen) {
         showTableError("Cannot open conference database");
         return false;
     }
-    if (eng_errno == notClosedCleanly) {
+    // A damaged table is mended, never created over.
+    if (opening != TableOpening::Missing) {
         showTableError("Conference File corrupted -- run [F]ile F[i]x");
         return false;
     }
@@ -29,8 +30,7 @@ bool ConferenceTable::open(bool createIfMissing)
         showTableError("Cannot create conference database");
         return false;
     }
-    attach(isam_open(tableName, tableOpenMode));
-    if (table())
+    if (openTable(tableName) == TableOpening::Opened)
         return true;
     showTableError("Cannot open conference database");
     return false;

@@ -10,7 +10,9 @@
 // last conference reads it again and raises atEnd().
 //
 // Opening problems are shown in error boxes by the constructor itself;
-// callers test openFailed() and stop.
+// callers test openFailed() and stop (damaged() tells a damaged table from
+// a missing one). With createIfMissing only a missing table is created; a
+// damaged one gets "Conference File corrupted -- run [F]ile F[i]x".
 #include "data/keyedtable.h"
 #include "data/records.h"
 

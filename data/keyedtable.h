@@ -16,6 +16,7 @@
 // A table that failed to open holds neither table nor buffer; every
 // operation then answers 0 (nothing read, nothing counted) and changes -1,
 // so a caller that forgets to test for it reads an empty table.
+#include "engine/error.h"
 #include "engine/isamv3.h"
 
 #include <cstdint>
@@ -25,8 +26,12 @@
 // mark kept on the data file.
 constexpr int tableOpenMode = 0x4001;
 
-// The engine's code for a data file that was not closed cleanly.
+// The engine's codes for a data file that was not closed cleanly, a table
+// without its data file, a file the system would not open, and no memory.
 constexpr int16_t notClosedCleanly = 142;
+constexpr int16_t dataFileMissing = 11;
+constexpr int16_t fileNotOpened = 8;
+constexpr int16_t outOfMemory = 6;
 
 // The box of a table another CrierBox process has open (the engine's
 // eng_in_use): the table is not opened, and nothing is created.
@@ -35,6 +40,16 @@ inline constexpr const char* tablesInUseText =
 
 // The tables' boxes: the error kind with one OK button.
 void showTableError(const char* text);
+
+// How opening an existing table went.
+enum class TableOpening {
+    Opened,
+    Missing,          // no data file: the table may be created
+    CannotOpen,       // the files are there but the system refuses them
+    InUse,            // another CrierBox process holds the table
+    NotClosedCleanly, // the crash mark: --repair mends it
+    Damaged,          // files no table of this kind can have: --repair mends them
+};
 
 template <class Record>
 class KeyedTable {
@@ -46,6 +61,10 @@ public:
 
     int32_t recordCount() const { return table_ ? isam_count(table_.get()) : 0; }
     int32_t currentRecordNumber() const { return table_ ? isam_record_number(table_.get()) : 0; }
+
+    // The table was refused because its files are damaged or were not
+    // closed cleanly; crierbox --repair mends them.
+    bool damaged() const { return damaged_; }
 
     // Closes the table now. False, with the engine's error recorded, when
     // a change could not be written: the table is then left marked not
@@ -71,6 +90,28 @@ protected:
 
     // Takes over an open table (or none).
     void attach(IsamTable* table) { table_.reset(table); }
+
+    // Opens the table `name`. A table whose record length is not the
+    // record's is refused as damaged: it is another table's files under
+    // this name, or a damaged header, and the record buffer, sized for the
+    // record, would not match its slots.
+    TableOpening openTable(const char* name)
+    {
+        attach(isam_open(name, tableOpenMode));
+        if (table_ && isam_record_length(table_.get()) == static_cast<int>(Record::size))
+            return TableOpening::Opened;
+        const int16_t code = eng_errno;
+        const bool refused = table_ != nullptr;
+        table_.reset();
+        if (!refused && code == dataFileMissing)
+            return TableOpening::Missing;
+        if (!refused && code == eng_in_use)
+            return TableOpening::InUse;
+        if (!refused && (code == fileNotOpened || code == outOfMemory))
+            return TableOpening::CannotOpen;
+        damaged_ = true;
+        return !refused && code == notClosedCleanly ? TableOpening::NotClosedCleanly : TableOpening::Damaged;
+    }
     IsamTable* table() const { return table_.get(); }
 
     // The record buffer of the table's own record size. When the engine
@@ -78,7 +119,9 @@ protected:
     // closed and the answer is false.
     bool allocateBuffer()
     {
-        buffer_.reset(isam_alloc_record(table_.get(), 0));
+        // Sized for the record, which openTable matched with the table's.
+        if (table_)
+            buffer_.reset(isam_alloc_record(table_.get(), static_cast<int16_t>(Record::size)));
         if (buffer_)
             return true;
         showTableError("Cannot allocate record buffer");
@@ -134,4 +177,5 @@ private:
     // buffer freed after it.
     std::unique_ptr<char, Freer> buffer_;
     std::unique_ptr<IsamTable, Closer> table_;
+    bool damaged_ = false;
 };

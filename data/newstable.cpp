@@ -54,14 +54,20 @@ NewsTable::NewsTable()
 // again; the engine then refuses the buffer.
 bool NewsTable::open()
 {
-    attach(isam_open(tableName, tableOpenMode));
-    if (table())
+    const TableOpening opening = openTable(tableName);
+    if (opening == TableOpening::Opened)
         return true;
-    if (eng_errno == eng_in_use) {
+    if (opening == TableOpening::InUse) {
         showTableError(tablesInUseText);
         return false;
     }
-    if (eng_errno == notClosedCleanly) {
+    if (opening == TableOpening::CannotOpen) {
+        showTableError("Cannot open news database");
+        return false;
+    }
+    // A damaged table is mended, never created over (which would fail on
+    // the files that are there).
+    if (opening != TableOpening::Missing) {
         showTableError("File corrupted -- run [R]epair");
         return false;
     }
@@ -69,7 +75,7 @@ bool NewsTable::open()
         showTableError("Creating News Text File");
         return false;
     }
-    attach(isam_open(tableName, tableOpenMode));
+    openTable(tableName);
     return true;
 }
 

@@ -14,7 +14,9 @@
 //
 // A missing table is created silently. Other opening problems are shown in
 // error boxes by the constructor; callers test openFailed() right after
-// construction and give up.
+// construction and give up. A damaged table (damaged(): not closed cleanly,
+// files no news table has, another table's files under this name) gets
+// "File corrupted -- run [R]epair" and is never created over.
 #include "data/formblocks.h"
 #include "data/keyedtable.h"
 #include "data/records.h"

@@ -227,6 +227,17 @@ int32_t handBack(FileMember* m, Node* node, int i, char* keyOut)
     return node->record(i);
 }
 
+// A step's key: it must lie beyond the current key in the step's direction
+// (+1 forward, -1 back). In a sound tree it always does; a subtree whose
+// keys are on the wrong side of their parent would otherwise lead a walk
+// back to keys it has passed, round and round.
+int32_t stepTo(FileMember* m, Node* node, int i, char* keyOut, int direction, int function, int line)
+{
+    if (bt_compare(m, node->key(i), m->current_key.data()) * direction <= 0)
+        return fail(function, 23, line);
+    return handBack(m, node, i, keyOut);
+}
+
 // ---- insertion ----
 
 // Insertion into a page (226): the passed-up entry goes after key r;
@@ -780,7 +791,7 @@ int32_t bt_next(FileMember* member, char* key_out)
         --d;
     const int32_t child = childRightOf(p, d);
     if (child == 0 && d < p->count - 1)
-        return handBack(member, p, d + 1, key_out);
+        return stepTo(member, p, d + 1, key_out, 1, 208, 1515);
     if (child == 0) {
         for (;;) {
             if (--member->depth == 0)
@@ -789,7 +800,7 @@ int32_t bt_next(FileMember* member, char* key_out)
                 return fail(208, 0, 0);
             for (int i = 0; i < p->count; ++i)
                 if (bt_compare(member, p->key(i), current) > 0)
-                    return handBack(member, p, i, key_out);
+                    return stepTo(member, p, i, key_out, 1, 208, 1535);
         }
     }
     if (!(p = descend(member, child, 208, 1540)))
@@ -799,7 +810,7 @@ int32_t bt_next(FileMember* member, char* key_out)
             return fail(208, 0, 0);
     if (p->count < 1)
         return fail(208, 23, 1545);
-    return handBack(member, p, 0, key_out);
+    return stepTo(member, p, 0, key_out, 1, 208, 1546);
 }
 
 int32_t bt_prev(FileMember* member, char* key_out)
@@ -818,7 +829,7 @@ int32_t bt_prev(FileMember* member, char* key_out)
         ++i;
     const int32_t child = childLeftOf(p, i);
     if (child == 0 && i > 0)
-        return handBack(member, p, i - 1, key_out);
+        return stepTo(member, p, i - 1, key_out, -1, 203, 1305);
     if (child == 0) {
         for (;;) {
             if (--member->depth == 0) {
@@ -829,7 +840,7 @@ int32_t bt_prev(FileMember* member, char* key_out)
                 return fail(203, 0, 0);
             for (int j = p->count - 1; j >= 0; --j)
                 if (bt_compare(member, p->key(j), current) < 0)
-                    return handBack(member, p, j, key_out);
+                    return stepTo(member, p, j, key_out, -1, 203, 1325);
         }
     }
     if (!(p = descend(member, child, 203, 1345)))
@@ -843,7 +854,7 @@ int32_t bt_prev(FileMember* member, char* key_out)
         if (!(p = descend(member, right, 203, 1345)))
             return fail(203, 0, 0);
     }
-    return handBack(member, p, p->count - 1, key_out);
+    return stepTo(member, p, p->count - 1, key_out, -1, 203, 1351);
 }
 
 int32_t bt_seek(FileMember* member, const char* key, char* key_out, int whole)

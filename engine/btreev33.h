@@ -20,7 +20,10 @@
 // keys ascend in the member's order within and across pages. A page whose
 // count byte is negative or above 2n, a child outside the member's page
 // area or back on the path from the root, or a path deeper than 10 levels
-// fails the operation with 23 (traversal failed). The engine is
+// fails the operation with 23 (traversal failed); so does a bt_next or
+// bt_prev whose next key does not lie strictly beyond the current key (keys
+// out of order), so a walk never comes back to a key it passed. The
+// engine is
 // single-threaded: the search buffer, flags and page images are
 // process-wide and belong to the running operation.
 #include <cstdint>

@@ -403,6 +403,16 @@ int releaseFile(OpenFile* of)
     return closed;
 }
 
+// A member's free list is empty exactly when its count is 0, and its head
+// names a slot of the file (lowest to highest). Otherwise rf_alloc would
+// take a slot still in use for a new one.
+bool freeListHeadHolds(const FileHeader& h, int64_t lowest, int64_t highest)
+{
+    if (h.freeCount() == 0 || h.freeHead() == 0)
+        return h.freeCount() == 0 && h.freeHead() == 0;
+    return h.freeHead() >= lowest && h.freeHead() <= highest;
+}
+
 // Header fields that no file written by the engine can hold; a clean file
 // also keeps its slot area in step with its counts. The checks keep every
 // later slot and page access inside its buffers.
@@ -418,7 +428,8 @@ bool headerHolds(OpenFile* of)
         if (h0.liveCount() < 0 || h0.freeCount() < 0)
             return false;
         const int64_t slots = int64_t{h0.liveCount()} + h0.freeCount();
-        return h0.endOffset() == FileHeader::Size + h0.userHeaderBytes() + slots * h0.slotLength();
+        return freeListHeadHolds(h0, 1, slots) &&
+               h0.endOffset() == FileHeader::Size + h0.userHeaderBytes() + slots * h0.slotLength();
     }
     const int capacity = h0.capacity();
     if (h0.memberCount() < 0 || h0.memberCount() > capacity)
@@ -432,6 +443,8 @@ bool headerHolds(OpenFile* of)
         if (h.order() < 1 || h.order() > 12 || h.slotLength() != (kl + 8) * 2 * h.order() + 6)
             return false;
         if (h.liveCount() < 0 || h.freeCount() < 0)
+            return false;
+        if (clean && !freeListHeadHolds(h, int64_t{capacity} * FileHeader::Size, int64_t{h0.endOffset()} - h.slotLength()))
             return false;
         pageBytes += (int64_t{h.liveCount()} + h.freeCount()) * h.slotLength();
     }
@@ -685,6 +698,10 @@ int32_t rf_alloc(FileMember* member)
         h.setFreeCount(h.freeCount() - 1);
         slot = head;
     } else if (data) {
+        // A new record goes at the end of the slot area; a number inside it
+        // would be a slot in use (counts that disagree with the list).
+        if (slotOffset(member, h.liveCount() + 1) != h0.endOffset())
+            return fail(106, 23, 1695);
         h.setLiveCount(h.liveCount() + 1);
         slot = h.liveCount();
         h0.setEndOffset(h0.endOffset() + h.slotLength());

@@ -53,9 +53,13 @@
 //
 // Damaged files fail rather than misread: header fields no engine-written
 // file can hold fail the open with 139 (line 581; capacity below 1 with
-// 138, line 553), a free list that loops or names a slot without the
-// deleted mark fails rf_alloc with 23 (line 1690), a slot number below the
-// slot area fails with 1 (seek failed), one beyond the file with 2.
+// 138, line 553); so do, in a clean file, a free count and free head of
+// which one is 0 and the other not, and a free head outside the slot area.
+// A free list that loops or names a slot without the deleted mark fails
+// rf_alloc with 23 (line 1690), and so does an append whose new slot would
+// not lie at the end offset (line 1695): rf_alloc never hands out a slot in
+// use. A slot number below the slot area fails with 1 (seek failed), one
+// beyond the file with 2.
 #include <cstdint>
 #include <memory>
 #include <vector>

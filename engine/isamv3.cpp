@@ -66,10 +66,27 @@ struct IsamTable {
 namespace {
 
 // Tables and record buffers handed out, owned here until closed or freed.
+struct RecordBuffer {
+    std::unique_ptr<char[]> bytes; // the stamp, then the record
+    size_t size = 0;
+};
+
 struct Registry {
     std::vector<std::unique_ptr<IsamTable>> tables;
-    std::vector<std::unique_ptr<char[]>> records;
+    std::vector<RecordBuffer> records;
 } registry;
+
+// Whether `record` is a buffer from isam_alloc_record with room for the
+// table's whole slot: every read and write through it moves a slot, so a
+// shorter buffer (one allocated for another table) is refused, never
+// overrun.
+bool holdsSlot(const IsamTable* t, const char* record)
+{
+    for (const RecordBuffer& b : registry.records)
+        if (b.bytes.get() + 4 == record)
+            return b.size >= static_cast<size_t>(t->slotLength);
+    return false;
+}
 
 bool nameFits(const char* name) { return std::strlen(name) + 5 <= kNameRoom; }
 
@@ -191,6 +208,8 @@ int makeCurrent(IsamTable* t, int32_t number, char* record)
         fail(335, 0, 0);
         return number == 0 ? 0 : -1;
     }
+    if (record && !holdsSlot(t, record))
+        return fail(335, 20, 2000);
     t->copyPending = false;
     if (record) {
         if (rf_read(t->data, number, record - 4) < 0) {
@@ -520,21 +539,23 @@ char* isam_alloc_record(IsamTable* table, int16_t size)
         return nullptr;
     }
     const size_t room = static_cast<size_t>(std::max<int>(size, table ? table->slotLength : 0));
-    registry.records.push_back(std::make_unique<char[]>(room + 4));
-    return registry.records.back().get() + 4;
+    registry.records.push_back({std::make_unique<char[]>(room + 4), room + 4});
+    return registry.records.back().bytes.get() + 4;
 }
 
 int isam_free_record(char* record)
 {
     auto& records = registry.records;
     records.erase(std::remove_if(records.begin(), records.end(),
-                                 [record](const auto& p) { return record && p.get() + 4 == record; }),
+                                 [record](const auto& b) { return record && b.bytes.get() + 4 == record; }),
                   records.end());
     return 0;
 }
 
 int isam_add(IsamTable* table, char* record)
 {
+    if (!holdsSlot(table, record))
+        return fail(306, 20, 1400);
     const int32_t number = rf_alloc(table->data);
     if (number < 0)
         return changeFailed(table, 306);
@@ -564,6 +585,8 @@ int isam_update(IsamTable* table, char* record)
         return fail(309, 347, 1960);
     if (table->loaded != 2)
         return fail(309, 348, 1963);
+    if (!holdsSlot(table, record))
+        return fail(309, 20, 1965);
     const char* held = heldRecord(table);
     if (!held)
         return fail(309, 0, 0);
@@ -587,21 +610,26 @@ int isam_delete(IsamTable* table)
         return fail(317, 348, 2412);
     if (!heldRecord(table))
         return fail(317, 0, 0);
-    if (rf_free(table->data, table->currentNumber) < 0)
-        return changeFailed(table, 317);
-    for (int k : maintenanceOrder(table)) {
+    // Every key is checked before anything changes, so a refused delete
+    // leaves the slot and every index as they were. Each find leaves its
+    // own member's cursor on the key, which the deletes below remove.
+    const std::vector<int> order = maintenanceOrder(table);
+    for (int k : order) {
         FileMember* m = table->index[static_cast<size_t>(k)];
         const KeyBytes key = buildKey(table, k, table->currentRecord());
         const int32_t found = bt_find(m, key.data());
         if (found < 0)
-            return changeFailed(table, 317);
+            return fail(317, 0, 0); // nothing changed yet
         if (found == 0)
             return fail(317, 347, 2455);
         if (found != table->currentNumber)
             return fail(317, 351, 2453);
-        if (bt_delete(m, nullptr) < 0)
-            return changeFailed(table, 317);
     }
+    if (rf_free(table->data, table->currentNumber) < 0)
+        return changeFailed(table, 317);
+    for (int k : order)
+        if (bt_delete(table->index[static_cast<size_t>(k)], nullptr) < 0)
+            return changeFailed(table, 317);
     const KeyBytes key = buildKey(table, table->currentIndex, table->currentRecord());
     KeyBytes following{};
     const int32_t next = bt_seek(table->key(), key.data(), following.data(), 1);
@@ -632,6 +660,8 @@ int isam_find(IsamTable* table, char* record, int mode)
                 zeroHeld(t);
         }
     } zeroUnlessRead{table};
+    if (!holdsSlot(table, record))
+        return fail(318, 20, 1905);
     const bool noRead = (mode & kIsamNoRead) != 0;
     mode &= ~kIsamNoRead;
     FileMember* m = table->key();
@@ -716,9 +746,18 @@ int step(IsamTable* table, char* record, bool forward)
     const int function = forward ? 314 : 315;
     FileMember* m = table->key();
     KeyBytes key{};
+    KeyBytes before{};
+    std::memcpy(before.data(), m->current_key.data(), std::min(before.size(), m->current_key.size()));
     const int32_t r = forward ? bt_next(m, key.data()) : bt_prev(m, key.data());
     if (r < 0)
         return fail(function, 0, 0);
+    // A step that reaches another record must have moved the cursor
+    // strictly on in key order; one that came back (an index out of order,
+    // whose last key lies before the key the walk stands on) could lead a
+    // walk round for ever. Returning the current record is the end.
+    if (r != table->currentNumber &&
+        bt_compare(m, m->current_key.data(), before.data()) * (forward ? 1 : -1) <= 0)
+        return fail(function, 23, forward ? 2210 : 2290);
     if (r == table->currentNumber) {
         table->status = static_cast<int16_t>(forward ? kIsamAtLast : kIsamAtFirst);
     } else {
@@ -769,3 +808,5 @@ int isam_status(IsamTable* table) { return table->status; }
 int32_t isam_record_number(IsamTable* table) { return table->currentNumber; }
 
 int32_t isam_count(IsamTable* table) { return rf_count(table->data); }
+
+int isam_record_length(IsamTable* table) { return table->recordLength(); }

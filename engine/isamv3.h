@@ -19,7 +19,8 @@
 // A key is its segments concatenated; a key with duplicates is preceded by
 // the record's 4 stamp bytes. Record buffers come from isam_alloc_record:
 // the char* points at the record's first byte, the stamp lies in the 4
-// bytes before it.
+// bytes before it. An operation handed a buffer that is not one of these,
+// or one too short for the table's slot, fails with 20 and moves nothing.
 #include <cstdint>
 
 struct IsamTable;
@@ -63,3 +64,5 @@ int isam_read_at(IsamTable* table, int32_t number, char* record);
 int isam_status(IsamTable* table);
 int32_t isam_record_number(IsamTable* table);
 int32_t isam_count(IsamTable* table);
+// The table's record length (its slot length without the stamp).
+int isam_record_length(IsamTable* table);

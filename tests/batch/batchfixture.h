@@ -43,15 +43,18 @@ protected:
     using Job = void (*)(ReportStream&, StatusSink&);
 
     // Runs the job and checks that it stopped right after the header line
-    // with `line`, having shown `box` (or no box when null), and closed its
-    // window and the report.
+    // with `line` (and `then`, when given), having shown `box` (or no box
+    // when null), and closed its window and the report.
     void expectStoppedEarly(Job job, const std::string& header, const std::string& statusText,
-                            const std::string& line, const char* box)
+                            const std::string& line, const char* box, const char* then = nullptr)
     {
         status.calls.clear();
         const std::size_t boxesBefore = boxes.shown().size();
         job(reportStream, status);
-        EXPECT_EQ(reportLines(), (std::vector<std::string>{header, line}));
+        std::vector<std::string> expected{header, line};
+        if (then)
+            expected.push_back(then);
+        EXPECT_EQ(reportLines(), expected);
         EXPECT_EQ(status.calls, windowOf(statusText));
         EXPECT_FALSE(reportStream.isOpen());
         if (!box) {

@@ -101,6 +101,7 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
         const char* line;
         const char* box;
         bool bulletinsDeleted;
+        const char* then = nullptr;
     };
     const Case cases[] = {
         {"a fresh folder", [] {}, "Cannot open conference database", "Cannot open conference database", false},
@@ -121,13 +122,14 @@ TEST_F(ExportTest, EarlyWaysOutCloseTheReportAndTheWindow)
              addConferencesWithOldBulletins();
              leaveNewsTableChanged();
          },
-         "Error opening news database", "File corrupted -- run [R]epair", false},
+         "Error opening news database", "File corrupted -- run [R]epair", false,
+         "News database damaged -- run crierbox --repair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir fresh;
         c.prepare();
-        expectStoppedEarly(runExport, exportHeader, exportStatus, c.line, c.box);
+        expectStoppedEarly(runExport, exportHeader, exportStatus, c.line, c.box, c.then);
         if (!exists("N5"))
             continue;
         for (const int16_t conference : {5, 7, 9}) {
@@ -172,12 +174,13 @@ TEST_F(ExportTest, AStepThatFailsEndsTheList)
     writeFileBytes("NEWS1", "old bulletin");
     exportNews();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[4], padded("5/26/1992   YES     1     Item 2", 56));
     // The items after the failed step would lose their bulletin: none is
-    // touched, and the report says why.
+    // touched, and the report says why and that the table is damaged.
     const std::string stopped = "Error reading news database: Error ";
     EXPECT_EQ(lines[5].substr(0, stopped.size()), stopped) << lines[5];
+    EXPECT_EQ(lines[6], "News database damaged -- run crierbox --repair");
     EXPECT_EQ(readFileBytes("NEWS1"), "old bulletin");
     EXPECT_TRUE(reportStream.failed());
     EXPECT_EQ(status.calls, windowOf(exportStatus));

@@ -148,6 +148,7 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
         void (*prepare)();
         const char* line;
         const char* box;
+        const char* then = nullptr;
     };
     const Case cases[] = {
         {"a fresh folder", [] {}, "News database empty--no news to purge", nullptr},
@@ -159,7 +160,8 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
          },
          "News database empty--no news to purge", nullptr},
         {"a news table left changed", [] { leaveNewsTableChanged(); },
-         "Error opening news file - terminating purge", "File corrupted -- run [R]epair"},
+         "Error opening news file - terminating purge", "File corrupted -- run [R]epair",
+         "News database damaged -- run crierbox --repair"},
         {"expirationDays 0", [] { setExpirationDays(0); }, "Invalid value in days to purge in options -- exiting",
          nullptr},
     };
@@ -167,7 +169,7 @@ TEST_F(PurgeTest, EarlyWaysOutCloseTheReportAndTheWindow)
         SCOPED_TRACE(c.what);
         TempDir fresh;
         c.prepare();
-        expectStoppedEarly(runPurge, purgeHeader, purgeStatus, c.line, c.box);
+        expectStoppedEarly(runPurge, purgeHeader, purgeStatus, c.line, c.box, c.then);
     }
 }
 
@@ -184,19 +186,24 @@ TEST_F(PurgeTest, AFailedDeleteIsReportedAndStopsThePurge)
     ASSERT_NE(at, std::string::npos);
     data.replace(at, key.size(), std::string("   1   7\0", 9));
     writeFileBytes("CBTEXT.dt", data);
+    const std::string index = readFileBytes("CBTEXT.nx");
 
     purge();
     const std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], padded("5/26/1992   NO      1     Kept", 66) + " NEVER");
-    const std::string failed = padded("1/1/1992    FAILED  1     Damaged", 66) + " Error ";
+    const std::string failed = padded("1/1/1992    FAILED  1     Damaged", 66) + " Error  347";
     EXPECT_EQ(lines[3].substr(0, failed.size()), failed) << lines[3];
+    EXPECT_EQ(lines[4], "News database damaged -- run crierbox --repair");
     EXPECT_EQ(status.calls, windowOf(purgeStatus));
-    // The table was closed: the engine now finds the index out of step
-    // with the data file (the delete had freed the record), not a table
-    // left open.
-    EXPECT_EQ(isam_open(NewsTable::tableName, tableOpenMode), nullptr);
-    EXPECT_EQ(eng_errno, 361);
+    // The refused delete changed nothing: both files are as they were, and
+    // the table opens with its three records.
+    EXPECT_EQ(readFileBytes("CBTEXT.dt"), data);
+    EXPECT_EQ(readFileBytes("CBTEXT.nx"), index);
+    IsamTable* table = isam_open(NewsTable::tableName, tableOpenMode);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(isam_count(table), 3);
+    isam_close(table);
 }
 
 TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
@@ -205,12 +212,14 @@ TEST_F(PurgeTest, AStepThatFailsEndsThePurge)
         addItem(1, sequence, "Item " + std::to_string(sequence), today(), -1);
     breakIndexEntry(1, 3);
     purge();
-    // The items after the failed step were never examined: the report says so.
+    // The items after the failed step were never examined: the report says
+    // so, and that the table is damaged.
     std::vector<std::string> lines = reportLines();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     const std::string stopped = "Error reading news file - terminating purge: Error ";
     EXPECT_EQ(lines[4].substr(0, stopped.size()), stopped) << lines[4];
-    lines.pop_back();
+    EXPECT_EQ(lines[5], "News database damaged -- run crierbox --repair");
+    lines.resize(4);
     writeFileBytes(reportFileName, "");
     for (const std::string& line : lines)
         writeFileBytes(reportFileName, readFileBytes(reportFileName) + line + "\r\n");
@@ -256,7 +265,10 @@ TEST_F(PurgeTest, ACloseThatCannotWriteIsReportedAndTheTableLeftForTheRepair)
     // The next night's purge is told the table needs the repair.
     writeFileBytes(reportFileName, "");
     purge();
-    EXPECT_EQ(reportLines().back(), "Error opening news file - terminating purge");
+    const std::vector<std::string> next = reportLines();
+    ASSERT_GE(next.size(), 2u);
+    EXPECT_EQ(next[next.size() - 2], "Error opening news file - terminating purge");
+    EXPECT_EQ(next.back(), "News database damaged -- run crierbox --repair");
 }
 
 TEST_F(PurgeTest, EachRunAppendsABlock)

@@ -168,3 +168,24 @@ TEST_F(WriteBulletinsTest, LayoutOutsideTheFourWritesNothing)
     EXPECT_TRUE(newsFiles().empty());
     EXPECT_FALSE(std::filesystem::exists(optionsFileName));
 }
+
+// A conference without a news path would have its bulletins in the file
+// system's root: it gets none, and the answer says so (the desktop shows it
+// in an error box).
+TEST_F(WriteBulletinsTest, WithoutANewsPathNothingIsWrittenAndABoxSaysSo)
+{
+    {
+        ConferenceTable table(true);
+        table.record = fixtureConference(layoutSimple);
+        table.record.confNumber = 8;
+        table.record.newsPath.set(" \t");
+        table.record.asciiName.set("CBX14W");
+        table.record.ansiName.set("CBX14V");
+        table.isNew = true;
+        ASSERT_GT(table.saveCurrent(), 0);
+    }
+    addItem(8, 1);
+    EXPECT_EQ(writeBulletins(8), std::vector<std::string>{"Conference 8 has no news path -- no bulletin written"});
+    EXPECT_FALSE(std::filesystem::exists("/CBX14W"));
+    EXPECT_FALSE(std::filesystem::exists("CBX14W"));
+}

@@ -84,7 +84,8 @@ TEST_F(ConferenceTableTest, DamagedTablesAreShownAndNotReplaced)
     const Case cases[] = {
         {"left changed and not closed", true, true, "Conference File corrupted -- run [F]ile F[i]x"},
         {"left changed and not closed", false, true, "Cannot open conference database"},
-        {"index missing", true, false, "Cannot create conference database"},
+        // Damaged, not missing: mended by the repair, never created over.
+        {"index missing", true, false, "Conference File corrupted -- run [F]ile F[i]x"},
         {"index missing", false, false, "Cannot open conference database"},
     };
     for (const Case& c : cases) {

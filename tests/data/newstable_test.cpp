@@ -1,5 +1,6 @@
 #include "data/newstable.h"
 
+#include "common/tablefixture.h"
 #include "common/tempdir.h"
 #include "tablefiles.h"
 #include "tv/msgbox.h"
@@ -112,15 +113,26 @@ TEST_F(NewsTableTest, OpeningProblemsAreShownAndMarkTheTableFailed)
              writeTableFiles(NewsTable::tableName, clean);
              std::filesystem::remove("CBTEXT.nx");
          },
-         "Creating News Text File"},
+         "File corrupted -- run [R]epair"},
+        {"the conference table's files under the news table's names",
+         [](const TableFiles&, const TableFiles& clean) {
+             writeTableFiles(NewsTable::tableName, clean);
+             ASSERT_TRUE(createTable("CONF", {conferenceBytes(1), conferenceBytes(2)}));
+             std::filesystem::rename("CONF.dt", "CBTEXT.dt");
+             std::filesystem::rename("CONF.nx", "CBTEXT.nx");
+         },
+         "File corrupted -- run [R]epair"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.damage(crashed, clean);
         const std::size_t before = boxes.shown().size();
+        const std::string data = readFileBytes("CBTEXT.dt");
         NewsTable table;
         EXPECT_TRUE(table.openFailed());
+        EXPECT_TRUE(table.damaged());
         EXPECT_EQ(table.recordCount(), 0);
+        EXPECT_EQ(readFileBytes("CBTEXT.dt"), data);
         ASSERT_EQ(boxes.shown().size(), before + 1);
         EXPECT_EQ(boxes.lastText(), c.box);
         EXPECT_EQ(boxes.shown().back().options, mfError | mfOKButton);

@@ -276,15 +276,57 @@ TEST_F(Flen3, LoopingFreeListIsRefused)
     EXPECT_EQ(eng_errno, 23);
     EXPECT_EQ(rf_close(f), 0);
 
-    // A free count that ran out while the list goes on.
-    patchFile("t.dt", 1274 + 152 + 5, le32(0));
-    patchFile("t.dt", 28, le32(0));
-    patchFile("t.dt", 24, le32(3)); // keep the counts in step with the end offset
+    // A free count that runs out while the list goes on: slot 2 names the
+    // live slot 3 as the next free one.
+    patchFile("t.dt", 1274 + 152 + 5, le32(3));
     f = rf_open("t.dt", 0x4001);
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(rf_alloc(f), 2);
     EXPECT_EQ(rf_alloc(f), -1);
     EXPECT_EQ(eng_errno, 23);
     EXPECT_EQ(rf_close(f), 0);
+
+    // Counts that disagree with the list are refused at open already.
+    patchFile("t.dt", 1274 + 152 + 5, le32(0));
+    patchFile("t.dt", 28, le32(0));
+    patchFile("t.dt", 24, le32(3)); // keep the counts in step with the end offset
+    EXPECT_EQ(rf_open("t.dt", 0x4001), nullptr);
+    EXPECT_EQ(eng_errno, 139);
+    EXPECT_EQ(eng_errline, 581);
+}
+
+TEST_F(Flen3, FreeCountAndHeadMustAgreeAtOpen)
+{
+    FileMember* f = dataFile();
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_EQ(rf_write(f, rf_alloc(f), record('r').data()), 152);
+    ASSERT_EQ(rf_free(f, 2), 0);
+    ASSERT_EQ(rf_close(f), 0);
+    const std::string sound = readFileBytes("t.dt");
+    struct Case {
+        const char* what;
+        int32_t freeHead;
+    };
+    const Case cases[] = {{"one slot free, no head", 0}, {"head beyond the slots", 4}, {"head below them", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes("t.dt", sound);
+        patchFile("t.dt", 32, le32(c.freeHead));
+        EXPECT_EQ(rf_open("t.dt", 0x4001), nullptr);
+        EXPECT_EQ(eng_errno, 139);
+    }
+    // A list lost while the file is open: the append would take slot 3,
+    // which is in use, so it is refused.
+    writeFileBytes("t.dt", sound);
+    f = rf_open("t.dt", 0x4001);
+    ASSERT_NE(f, nullptr);
+    FileHeader(f->header).setFreeHead(0);
+    FileHeader(f->header).setFreeCount(0);
+    EXPECT_EQ(rf_alloc(f), -1);
+    EXPECT_EQ(eng_errno, 23);
+    EXPECT_EQ(eng_errline, 1695);
+    EXPECT_EQ(rf_close(f), 0);
+    EXPECT_EQ(readFileBytes("t.dt").substr(1274 + 2 * 152, 152), sound.substr(1274 + 2 * 152, 152));
 }
 
 TEST_F(Flen3, SlotsOutsideTheFileFail)

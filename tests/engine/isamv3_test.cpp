@@ -483,6 +483,106 @@ TEST_F(Isam, RecordBuffers)
     EXPECT_EQ(isam_free_record(loose), 0);
 }
 
+// A buffer shorter than the table's slot, or not from isam_alloc_record,
+// never carries a slot: every operation that would move one refuses it.
+TEST_F(Isam, BuffersTooShortForTheSlotAreRefused)
+{
+    openNews();
+    ASSERT_EQ(add(1, 1), 3412);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    const std::string data = readFileBytes("CBTEXT.dt");
+    table = isam_open("CBTEXT", 0x4001);
+    ASSERT_NE(table, nullptr);
+    char* shortBuffer = isam_alloc_record(nullptr, 148);
+    std::vector<char> foreign(3416 + 4, 0);
+    std::snprintf(shortBuffer, 10, "%4d%4d", 1, 2);
+    for (char* buffer : {shortBuffer, foreign.data() + 4}) {
+        using Operation = int (*)(IsamTable*, char*);
+        const Operation operations[] = {isam_add, isam_find_equal, isam_first, isam_last, isam_next, isam_prev};
+        for (Operation op : operations) {
+            eng_errno = 0;
+            EXPECT_EQ(op(table, buffer), -1);
+            EXPECT_EQ(eng_errno, 20);
+        }
+        EXPECT_EQ(isam_read_at(table, 1, buffer), -1);
+        EXPECT_EQ(eng_errno, 20);
+        ASSERT_EQ(isam_read_at(table, 1, record), 3412);
+        EXPECT_EQ(isam_update(table, buffer), -1);
+        EXPECT_EQ(eng_errno, 20);
+    }
+    isam_free_record(shortBuffer);
+    // A buffer asked for with the record's own length holds the slot too.
+    char* sized = isam_alloc_record(table, 3412);
+    EXPECT_EQ(isam_first(table, sized), 3412);
+    isam_free_record(sized);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    EXPECT_TRUE(readFileBytes("CBTEXT.dt") == data);
+}
+
+// A delete that finds the record's key leading elsewhere changes nothing:
+// the slot stays live and every key stays in its index.
+TEST_F(Isam, ARefusedDeleteChangesNothing)
+{
+    openNews();
+    ASSERT_EQ(add(1, 1), 3412);
+    ASSERT_EQ(add(1, 2), 3412);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    // The two leaf entries' record numbers swapped: key 1 leads to record
+    // 2 and key 2 to record 1.
+    const int32_t root = fileLong("CBTEXT.nx", 40);
+    const size_t first = static_cast<size_t>(root) + 5 + 9 + 4;
+    patchFile("CBTEXT.nx", first, le32(2));
+    patchFile("CBTEXT.nx", first + 17, le32(1));
+    const std::string data = readFileBytes("CBTEXT.dt");
+    const std::string index = readFileBytes("CBTEXT.nx");
+    openAs("CBTEXT");
+    ASSERT_EQ(isam_first(table, record), 3412);
+    EXPECT_EQ(keyRead(), "   1   2");
+    EXPECT_EQ(isam_delete(table), -1);
+    EXPECT_EQ(eng_errno, 351);
+    EXPECT_EQ(isam_count(table), 2);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    EXPECT_TRUE(readFileBytes("CBTEXT.dt") == data);
+    EXPECT_TRUE(readFileBytes("CBTEXT.nx") == index);
+}
+
+// An index whose root has its children swapped, so that every key is on
+// the wrong side of the root's: a walk either way ends, and the forward
+// one fails with 23 where it would have gone back.
+TEST_F(Isam, WalksThroughAnIndexOutOfOrderEnd)
+{
+    openNews();
+    for (int s = 1; s <= 15; ++s)
+        ASSERT_EQ(add(1, s), 3412);
+    ASSERT_EQ(isam_close(table), 0);
+    table = nullptr;
+    const auto root = static_cast<size_t>(fileLong("CBTEXT.nx", 40));
+    const int32_t left = fileLong("CBTEXT.nx", root + 1);
+    const int32_t right = fileLong("CBTEXT.nx", root + 14);
+    patchFile("CBTEXT.nx", root + 1, le32(right));
+    patchFile("CBTEXT.nx", root + 14, le32(left));
+    openAs("CBTEXT");
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        int steps = 0;
+        int result = forward ? isam_first(table, record) : isam_last(table, record);
+        const int end = forward ? kIsamAtLast : kIsamAtFirst;
+        while (result > 0 && isam_status(table) != end && steps < 100) {
+            result = forward ? isam_next(table, record) : isam_prev(table, record);
+            ++steps;
+        }
+        EXPECT_LE(steps, 16);
+        if (forward) {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(eng_errno, 23);
+        }
+    }
+}
+
 TEST_F(Isam, KeysBeyondTheIndexFileLiveInTheExtraFile)
 {
     ASSERT_EQ(isam_create("T", 20, kTwoKeys), 0);

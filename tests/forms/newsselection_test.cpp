@@ -329,7 +329,9 @@ TEST_F(NewsItemList, AFailedDeleteKeepsTheEntryAndSaysWhy)
     app->run();
     ASSERT_EQ(hook.texts.size(), 4u);
     EXPECT_EQ(hook.texts[1].rfind("News item could not be deleted: Error ", 0), 0u) << hook.texts[1];
-    EXPECT_EQ(hook.texts[3], "Creating News Text File");
+    // The files are there but cannot be opened: the table says so and is
+    // not created over them.
+    EXPECT_EQ(hook.texts[3], "Cannot open news database");
     for (const std::string& shown : app->snapshots)
         EXPECT_EQ(cells(shown, itemColumn, itemRow, 6), "agenda");
 }
