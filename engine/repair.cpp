@@ -345,7 +345,11 @@ void Repair::run()
     for (const auto& [number, why] : scan_.rejected)
         if (!moveToBad(number, why))
             return;
-    if (!buildIndex() || !installIndex() || !finish())
+    if (!buildIndex() || !installIndex()) {
+        platform::removeFile(newIndexPath_); // half built or not installed: of no use
+        return;
+    }
+    if (!finish())
         return;
     IsamTable* table = isam_open(s_.name.c_str(), kUpdateMode);
     if (!table) {

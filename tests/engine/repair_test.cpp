@@ -270,6 +270,8 @@ TEST_F(Repair, ARepairWhoseWritesFailSaysSoAndCanBeRunAgain)
         if (!r.usable()) {
             ASSERT_FALSE(r.lines.empty());
             failures.push_back(r.lines.back());
+            // The half-built index does not stay beside the table.
+            EXPECT_FALSE(platform::fileExists("CBTEXT.nx.new")) << r.lines.back();
             // Refused, or, when only the last sync or the check after it
             // failed, whole: never clean-looking over a half-done repair.
             if (IsamTable* opened = isam_open("CBTEXT", 0x4001)) {
