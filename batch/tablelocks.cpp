@@ -92,12 +92,13 @@ void reportTablesInUse(ReportStream& report, bool purge, bool exportBulletins)
 {
     OpenReport open(report);
     // The jobs' own header lines.
+    // A job not done is a failure (--strict), though the run still ends 0.
     if (purge) {
         report.header("CrierBox automatic purge for ");
-        report.line(tablesInUseLine);
+        report.failure(tablesInUseLine);
     }
     if (exportBulletins) {
         report.header("CrierBox automatic export for ");
-        report.line(tablesInUseLine);
+        report.failure(tablesInUseLine);
     }
 }

@@ -17,7 +17,7 @@
 // When the time is up, each job asked for writes its header line and
 //   "Tables in use by another CrierBox run -- nothing done"
 // into CBEVENT.PRC, and the run ends as every batch run does, with exit
-// code 0.
+// code 0 (1 with --strict: the jobs were not done).
 #include "batch/report.h"
 #include "batch/status.h"
 #include "platform/filelock.h"

@@ -84,6 +84,19 @@ TEST_F(TwoRuns, ABatchRunWaitsForATableAnotherRunHasOpenThenDoesNothingAndExitsW
     EXPECT_EQ(tableFiles(), before) << "no byte of either table changed";
 }
 
+// Jobs that were not done are a failure to --strict, whatever the wait.
+TEST_F(TwoRuns, AStrictRunThatFoundTheTablesInUseExitsWithOne)
+{
+    IsamTable* held = isam_open("CBTEXT", 0x4001);
+    ASSERT_NE(held, nullptr);
+
+    ProgramRun run(CRIERBOX_BINARY, {"-p", "--wait", "0", "--strict"});
+    EXPECT_EQ(run.wait(), 1) << run.errors();
+    EXPECT_EQ(readFileBytes("CBEVENT.PRC"),
+              reportHeader("CrierBox automatic purge for ") + "\r\n" + tablesInUse + "\r\n");
+    EXPECT_EQ(isam_close(held), 0);
+}
+
 TEST_F(TwoRuns, ABatchRunStartsOnceTheTablesAreLetGo)
 {
     const std::string before = tableFiles();
