@@ -465,19 +465,31 @@ int isam_create(const char* name, int16_t record_length, const KeyDescription* d
     if (keys.empty() || keys.size() > kMaxKeys)
         return fail(319, 344, 440);
     std::vector<char> layout(kLayoutBytes, 0);
-    if (!writeLayout(keys, layout) || createIndex(name, record_length, keys) < 0)
-        return fail(300, 0, 0);
     const std::string path = fileName(name, ".dt");
-    if (rf_create(path.c_str(), static_cast<int16_t>(record_length + 4), kKindData, kLayoutBytes, 0) < 0)
+    const std::string indexPath = fileName(name, ".nx");
+    // A create that fails takes back the files it made, so that it can be
+    // tried again: rf_create refuses a file that is there, and a table
+    // without its data file is taken for one never created.
+    const bool fresh = !platform::fileExists(path) && !platform::fileExists(indexPath);
+    const auto undo = [&] {
+        if (fresh) {
+            platform::removeFile(path);
+            platform::removeFile(indexPath);
+        }
         return fail(300, 0, 0);
+    };
+    if (!writeLayout(keys, layout) || createIndex(name, record_length, keys) < 0)
+        return undo();
+    if (rf_create(path.c_str(), static_cast<int16_t>(record_length + 4), kKindData, kLayoutBytes, 0) < 0)
+        return undo();
     FileMember* data = rf_open(path.c_str(), kOpenMode);
     if (!data)
-        return fail(300, 0, 0);
+        return undo();
     if (rf_write_user_header(data, layout.data()) != kLayoutBytes) {
         rf_close(data);
-        return fail(300, 0, 0);
+        return undo();
     }
-    return rf_close(data) < 0 ? fail(300, 0, 0) : 0;
+    return rf_close(data) < 0 ? undo() : 0;
 }
 
 IsamTable* isam_open(const char* name, int mode)

@@ -166,4 +166,43 @@ TEST_F(EngineFaults, AMarkThatFailsIsTriedAgainBeforeTheNextChange)
     EXPECT_EQ(fileShort("CBTEXT.dt", kDataState), 38);
 }
 
+// A create that fails at any point where it touches the disk leaves no
+// file of the table behind: the create can simply be tried again (a file
+// already there would refuse it).
+class EngineCreateFaults : public EngineTest {};
+
+TEST_F(EngineCreateFaults, ACreateThatFailsLeavesNothingAndCanBeTriedAgain)
+{
+    const KeyDescription key[] = {0, 2, 3, -1};
+    int64_t points = 0;
+    {
+        TempDir counting;
+        platform::faults::count();
+        ASSERT_EQ(isam_create("FRESH", 148, key), 0);
+        points = platform::faults::points();
+        platform::faults::disarm();
+    }
+    ASSERT_GT(points, 3);
+    for (int64_t n = 1; n <= points; ++n) {
+        SCOPED_TRACE("point " + std::to_string(n));
+        TempDir dir;
+        Plan plan;
+        plan.nth = n;
+        plan.error = ENOSPC;
+        int created;
+        {
+            platform::faults::Scope scope(plan);
+            created = isam_create("FRESH", 148, key);
+        }
+        if (created == 0)
+            continue;
+        EXPECT_FALSE(std::filesystem::exists("FRESH.nx"));
+        EXPECT_FALSE(std::filesystem::exists("FRESH.dt"));
+        ASSERT_EQ(isam_create("FRESH", 148, key), 0) << eng_error_text();
+        IsamTable* t = isam_open("FRESH", 0x4001);
+        ASSERT_NE(t, nullptr) << eng_error_text();
+        EXPECT_EQ(isam_close(t), 0);
+    }
+}
+
 } // namespace
