@@ -513,7 +513,7 @@ int Run::remove(const Arguments& arguments)
         if (news.findNearest() <= 0 || news.record.itemKey.view() != key.view())
             return fail(missing);
         if (news.deleteCurrent() < 0)
-            return fail(std::string("the item could not be deleted: ") + eng_error_text());
+            return fail(std::string("News item could not be deleted: ") + eng_error_text());
     }
     if (exportAfterwards && !exportBulletins(*conference))
         return 1;

@@ -13,11 +13,13 @@
 #include "data/newstable.h"
 #include "data/options.h"
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "support/timeofday.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -319,6 +321,25 @@ TEST_F(ScriptCommandsTest, AnExportThatFailsIsSaidAndEndsWithOne)
     EXPECT_EQ(deleted.exitCode, 1);
     EXPECT_EQ(deleted.errors.rfind("crierbox delete: ", 0), 0u) << deleted.errors;
     EXPECT_EQ(run({"news", "12"}).out, "");
+}
+
+// The same failure says the same as the desktop's Delete button.
+TEST_F(ScriptCommandsTest, AFailedDeleteSaysWhatTheDesktopSays)
+{
+    addConference(12, 1);
+    ASSERT_EQ(run({"post", "12", "--title", "First"}, "text").exitCode, 0);
+    platform::faults::Plan plan;
+    plan.kind = platform::faults::Op::PositionedWrite;
+    plan.nth = 1;
+    plan.error = EIO;
+    Outcome outcome;
+    {
+        platform::faults::Scope scope(plan);
+        outcome = run({"delete", "12", "1"});
+    }
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errors.rfind("crierbox delete: News item could not be deleted: Error ", 0), 0u)
+        << outcome.errors;
 }
 
 TEST_F(ScriptCommandsTest, ATableThatCannotOpenIsTheOneLine)
