@@ -197,6 +197,9 @@ private:
     std::optional<ConferenceRecord> findConference(int16_t number);
     bool readInput(std::string& input);
     void giveBackSequence(int16_t conference, int sequence);
+    // Writes the conference's bulletins again; false, each failure told,
+    // when one could not be written (the old one stays).
+    bool exportBulletins(int16_t conference);
 
     // An item to post, its text and title in code page 437.
     struct Post {
@@ -464,6 +467,14 @@ std::optional<int> Run::store(const Post& post)
     return refuse(displayUtf8(result.error));
 }
 
+bool Run::exportBulletins(int16_t conference)
+{
+    const std::vector<std::string> failures = writeBulletins(conference);
+    for (const std::string& failure : failures)
+        fail(displayUtf8(failure));
+    return failures.empty();
+}
+
 int Run::post(const Arguments& arguments)
 {
     const std::optional<Post> post = readPost(arguments);
@@ -472,13 +483,12 @@ int Run::post(const Arguments& arguments)
     const std::optional<int> sequence = store(*post);
     if (!sequence)
         return 1;
-    if (arguments.given & optExport)
-        writeBulletins(post->conference);
+    const bool exported = !(arguments.given & optExport) || exportBulletins(post->conference);
     if (const std::size_t unmapped = post->title.unmapped + post->memo.unmapped; unmapped > 0)
         errors_ << "crierbox post: " << plural(unmapped, "character", "characters")
                 << " with no code page 437 form stored as '?'\n";
     out_ << post->conference << ' ' << *sequence << '\n';
-    return 0;
+    return exported ? 0 : 1;
 }
 
 int Run::remove(const Arguments& arguments)
@@ -487,8 +497,8 @@ int Run::remove(const Arguments& arguments)
     const std::optional<int16_t> sequence = conferenceNumber(arguments.positional[1]);
     if (!conference || !sequence)
         return fail("needs a conference number and a sequence number");
-    const bool exportBulletins = arguments.given & optExport;
-    if (!takeTables(exportBulletins ? std::vector{conferenceTable, newsTable} : std::vector{newsTable}))
+    const bool exportAfterwards = arguments.given & optExport;
+    if (!takeTables(exportAfterwards ? std::vector{conferenceTable, newsTable} : std::vector{newsTable}))
         return 1;
     const std::string missing =
         "conference " + std::to_string(*conference) + " has no item " + std::to_string(*sequence);
@@ -503,10 +513,10 @@ int Run::remove(const Arguments& arguments)
         if (news.findNearest() <= 0 || news.record.itemKey.view() != key.view())
             return fail(missing);
         if (news.deleteCurrent() < 0)
-            return fail(std::string("the item could not be deleted: ") + eng_error_text());
+            return fail(std::string("News item could not be deleted: ") + eng_error_text());
     }
-    if (exportBulletins)
-        writeBulletins(*conference);
+    if (exportAfterwards && !exportBulletins(*conference))
+        return 1;
     return 0;
 }
 

@@ -13,12 +13,15 @@
 #include "data/newstable.h"
 #include "data/options.h"
 #include "platform/clock.h"
+#include "platform/faults.h"
 #include "support/timeofday.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -297,6 +300,46 @@ TEST_F(ScriptCommandsTest, AStoreThatFailsGivesTheSequenceNumberBack)
     EXPECT_EQ(outcome.errors.rfind("crierbox post: News item could not be saved: Error ", 0), 0u) << outcome.errors;
     // The number the failed store took is free again.
     EXPECT_EQ(nextSeqOf(12), 8);
+}
+
+// The item is stored (or deleted) either way; a bulletin that could not
+// be written again is said, as the desktop's Export says it, and the exit
+// status tells the script.
+TEST_F(ScriptCommandsTest, AnExportThatFailsIsSaidAndEndsWithOne)
+{
+    addConference(12, 1);
+    // The news path is a file: no bulletin can be written under it.
+    { std::ofstream("NEWS") << "not a folder"; }
+    const Outcome posted = run({"post", "12", "--title", "First", "--export"}, "text");
+    EXPECT_EQ(posted.exitCode, 1);
+    EXPECT_EQ(posted.out, "12 1\n");
+    EXPECT_EQ(posted.errors.rfind("crierbox post: ", 0), 0u) << posted.errors;
+    EXPECT_NE(posted.errors.find("BULL12"), std::string::npos) << posted.errors;
+    EXPECT_EQ(nextSeqOf(12), 2);
+
+    const Outcome deleted = run({"delete", "12", "1", "--export"});
+    EXPECT_EQ(deleted.exitCode, 1);
+    EXPECT_EQ(deleted.errors.rfind("crierbox delete: ", 0), 0u) << deleted.errors;
+    EXPECT_EQ(run({"news", "12"}).out, "");
+}
+
+// The same failure says the same as the desktop's Delete button.
+TEST_F(ScriptCommandsTest, AFailedDeleteSaysWhatTheDesktopSays)
+{
+    addConference(12, 1);
+    ASSERT_EQ(run({"post", "12", "--title", "First"}, "text").exitCode, 0);
+    platform::faults::Plan plan;
+    plan.kind = platform::faults::Op::PositionedWrite;
+    plan.nth = 1;
+    plan.error = EIO;
+    Outcome outcome;
+    {
+        platform::faults::Scope scope(plan);
+        outcome = run({"delete", "12", "1"});
+    }
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errors.rfind("crierbox delete: News item could not be deleted: Error ", 0), 0u)
+        << outcome.errors;
 }
 
 TEST_F(ScriptCommandsTest, ATableThatCannotOpenIsTheOneLine)
