@@ -28,8 +28,11 @@ namespace {
 
 // Runs in the child: the driver on the terminal, one report line per
 // event, until the terminal closes or nothing comes for ten seconds.
-[[noreturn]] void runDriver(int tty, int report)
+// ignored: a signal the child is started with ignored, or 0.
+[[noreturn]] void runDriver(int tty, int report, int ignored)
 {
+    if (ignored != 0)
+        signal(ignored, SIG_IGN);
     setsid();
     ioctl(tty, TIOCSCTTY, 0);
     dup2(tty, STDIN_FILENO);
@@ -78,7 +81,7 @@ protected:
         if (child_ == 0) {
             close(master_);
             close(fds[0]);
-            runDriver(tty_, fds[1]);
+            runDriver(tty_, fds[1], ignored_);
         }
         close(tty_);
         close(fds[1]);
@@ -141,6 +144,7 @@ protected:
     int tty_ = -1;
     int report_ = -1;
     pid_t child_ = -1;
+    int ignored_ = 0; // a signal the child starts with ignored
     std::string pending_;
     std::string shown_; // what the driver wrote to the terminal
 };
@@ -204,6 +208,24 @@ TEST_F(TerminalTest, AHangUpClosesTheInput)
 {
     kill(child_, SIGHUP);
     EXPECT_EQ(lines(1), std::vector<std::string>{"closed"});
+    int status = 0;
+    ASSERT_EQ(waitpid(child_, &status, 0), child_);
+    child_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A job a shell starts in the background has SIGINT ignored: the terminal
+// driver must not turn that signal into the program's end.
+class TerminalStartedIgnoringIntTest : public TerminalTest {
+protected:
+    TerminalStartedIgnoringIntTest() { ignored_ = SIGINT; }
+};
+
+TEST_F(TerminalStartedIgnoringIntTest, AnIgnoredSignalStaysIgnored)
+{
+    kill(child_, SIGINT);
+    send("\x11"); // Ctrl-Q ends the child's loop
+    EXPECT_EQ(lines(2), (std::vector<std::string>{"key 0011 4", "closed"}));
     int status = 0;
     ASSERT_EQ(waitpid(child_, &status, 0), child_);
     child_ = -1;

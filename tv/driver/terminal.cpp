@@ -141,6 +141,11 @@ void catchEndingSignals()
         return;
     caught = true;
     for (size_t i = 0; i < std::size(endingSignals); ++i) {
+        // A signal the program was started with ignored (a job a shell
+        // put in the background) stays ignored.
+        sigaction(endingSignals[i], nullptr, &cursesHandlers[i]);
+        if (!(cursesHandlers[i].sa_flags & SA_SIGINFO) && cursesHandlers[i].sa_handler == SIG_IGN)
+            continue;
         struct sigaction sa{};
         sa.sa_handler = onEndingSignal;
         sigemptyset(&sa.sa_mask);
