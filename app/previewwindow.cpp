@@ -177,7 +177,8 @@ void TPreviewWindow::handleEvent(TEvent& event)
 }
 
 TPreviewSelection::TPreviewSelection(const char* aTitle, TDataCollection* aCollection)
-    : TWindowInit(&TDialog::initFrame), TConferenceSelection(aTitle, aCollection), conferences_(aCollection)
+    : TWindowInit(&TDialog::initFrame), TConferenceSelection(aTitle, aCollection, Purpose::choose, "~P~review"),
+      conferences_(aCollection)
 {
 }
 

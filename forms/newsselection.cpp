@@ -110,8 +110,10 @@ void listNewsItems(int16_t number)
     runModal(new TNewsItemsDialog("News Items", items.get()));
 }
 
-TConferenceSelection::TConferenceSelection(const char* aTitle, TDataCollection* aCollection)
-    : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 48, 11), aTitle), collection(aCollection)
+TConferenceSelection::TConferenceSelection(const char* aTitle, TDataCollection* aCollection, Purpose aPurpose,
+                                           const char* defaultLabel)
+    : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 0, 48, 11), aTitle), collection(aCollection),
+      purpose(aPurpose)
 {
     moveTo(std::max(0, TProgram::deskTop->size.x - size.x), 1);
     options |= ofTopSelect;
@@ -123,10 +125,14 @@ TConferenceSelection::TConferenceSelection(const char* aTitle, TDataCollection* 
     listBox->newList(collection);
     insert(listBox);
     insert(new TLabel(TRect(2, 1, 12, 2), "~S~elections", listBox));
-    insert(new TButton(TRect(34, 2, 46, 4), "~E~dit", cmListNewsItems, bfDefault));
-    insert(new TButton(TRect(34, 4, 46, 6), "~N~ew", cmNewNewsItem, bfNormal));
-    insert(new TButton(TRect(34, 6, 46, 8), "E~x~port", cmExportBulletins, bfNormal));
-    insert(new TButton(TRect(34, 8, 46, 10), "Cancel", cmCancel, bfNormal));
+    insert(new TButton(TRect(34, 2, 46, 4), defaultLabel, cmListNewsItems, bfDefault));
+    if (purpose == Purpose::manage) {
+        insert(new TButton(TRect(34, 4, 46, 6), "~N~ew", cmNewNewsItem, bfNormal));
+        insert(new TButton(TRect(34, 6, 46, 8), "E~x~port", cmExportBulletins, bfNormal));
+    }
+    // Cancel closes the column of buttons, right under the last one.
+    const int cancelAt = purpose == Purpose::manage ? 8 : 4;
+    insert(new TButton(TRect(34, cancelAt, 46, cancelAt + 2), "Cancel", cmCancel, bfNormal));
     controlsBuilt = true;
     listBox->select();
 }
@@ -146,6 +152,8 @@ void TConferenceSelection::handleEvent(TEvent& event)
     const bool newItem = (event.what == evCommand && event.message.command == cmNewNewsItem) ||
                          (event.what == evKeyDown && event.keyDown.keyCode == kbIns) ||
                          (event.what == evBroadcast && event.message.command == cmListItemSelected);
+    if (newItem && purpose == Purpose::choose)
+        return;
     if (newItem) {
         if (selectFocused())
             newNewsItem(selectedConference);

@@ -37,8 +37,14 @@ void editNewsItem(int32_t recordNumber);
 
 class TConferenceSelection : public TDialog {
 public:
+    // What the list is for: managing news (Edit, New, Export, Ins) or only
+    // choosing a conference to look at (the default button's command is
+    // cmListNewsItems in both; its label says what it does).
+    enum class Purpose { manage, choose };
+
     // Without a collection the dialog has no controls.
-    TConferenceSelection(const char* aTitle, TDataCollection* aCollection);
+    TConferenceSelection(const char* aTitle, TDataCollection* aCollection, Purpose aPurpose = Purpose::manage,
+                         const char* defaultLabel = "~E~dit");
 
     void handleEvent(TEvent& event) override;
 
@@ -51,6 +57,7 @@ private:
     bool selectFocused();
 
     TDataCollection* collection;
+    Purpose purpose;
     bool controlsBuilt = false;
     TDataListBox* listBox = nullptr;
 };

@@ -107,6 +107,28 @@ TEST_F(PreviewTest, F5ThenEnterShowsTheAnsiFileAndTabItsPlainTwin)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The list only chooses what to look at: its default button says so, and
+// nothing in it writes news (no New, no Export, Ins does nothing).
+TEST_F(PreviewTest, TheListOffersPreviewAndCancelOnly)
+{
+    export5(1);
+    screen.key(kbF5);
+    look();
+    screen.key(kbIns);
+    look();
+    app->run();
+
+    const std::size_t list = snapshotWith(" Preview ");
+    ASSERT_LT(list, app->snapshots.size()) << "no Preview selection";
+    const std::string& shown = app->snapshots[list];
+    EXPECT_NE(shown.find("▲   Preview  ▄ ║"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("▓    Cancel  ▄ ║"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" New "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Export"), std::string::npos) << shown;
+    EXPECT_EQ(snapshotWith("Conference News", list), app->snapshots.size()) << "Ins opened a news form";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(PreviewTest, CellsCarryTheNewsColoursAndThePlainTwinNone)
 {
     export5(1);
