@@ -5,6 +5,7 @@
 #include "app/scriptcommands.h"
 #include "app/scripttext.h"
 
+#include "common/conferences.h"
 #include "common/disklimit.h"
 #include "common/process.h"
 #include "common/tempdir.h"
@@ -67,23 +68,14 @@ protected:
 
     static void addConference(int16_t number, int16_t nextSeq, char layout = '1')
     {
-        ConferenceTable table(true);
-        table.record = ConferenceRecord{};
-        table.record.confNumber = number;
-        table.record.confName.set("Conf\x82 " + std::to_string(number));
-        table.record.newsPath.set("NEWS");
-        table.record.asciiName.set("BULL" + std::to_string(number));
-        table.record.nextSeq = nextSeq;
-        table.record.layout = layout;
-        table.isNew = true;
-        ASSERT_EQ(table.saveCurrent(), 148);
-    }
-
-    static int16_t nextSeqOf(int16_t number)
-    {
-        ConferenceTable table;
-        EXPECT_EQ(table.findConference(number), 148);
-        return table.record.nextSeq;
+        ConferenceRecord record{};
+        record.confNumber = number;
+        record.confName.set("Conf\x82 " + std::to_string(number));
+        record.newsPath.set("NEWS");
+        record.asciiName.set("BULL" + std::to_string(number));
+        record.nextSeq = nextSeq;
+        record.layout = layout;
+        ASSERT_EQ(storeConference(record), 148);
     }
 
     static std::string tableFiles()

@@ -1,5 +1,6 @@
 #include "data/itemstore.h"
 
+#include "common/conferences.h"
 #include "common/disklimit.h"
 #include "common/tempdir.h"
 #include "data/conferencetable.h"
@@ -31,21 +32,12 @@ protected:
 
     static void addConference(int16_t number, int16_t nextSeq)
     {
-        ConferenceTable table(true);
-        table.record = ConferenceRecord{};
-        table.record.confNumber = number;
-        table.record.confName.set("Conference " + std::to_string(number));
-        table.record.nextSeq = nextSeq;
-        table.record.layout = layoutSimple;
-        table.isNew = true;
-        ASSERT_EQ(table.saveCurrent(), 148);
-    }
-
-    static int16_t nextSeqOf(int16_t number)
-    {
-        ConferenceTable table;
-        EXPECT_EQ(table.findConference(number), 148);
-        return table.record.nextSeq;
+        ConferenceRecord record{};
+        record.confNumber = number;
+        record.confName.set("Conference " + std::to_string(number));
+        record.nextSeq = nextSeq;
+        record.layout = layoutSimple;
+        ASSERT_EQ(storeConference(record), 148);
     }
 
     static void write(NewsTable& news, const std::string& title)

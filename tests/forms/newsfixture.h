@@ -4,6 +4,7 @@
 // items read back in key order, and the keys a sysop presses in the news
 // item form.
 #include "app/appfixture.h"
+#include "common/conferences.h"
 #include "data/conferencetable.h"
 #include "data/newstable.h"
 #include "tv/keys.h"
@@ -17,24 +18,15 @@ protected:
     static void addConference(int16_t number, const std::string& name, int16_t nextSeq = 1,
                               char layout = layoutSimple, const std::string& path = ".")
     {
-        ConferenceTable table(true);
-        table.record = ConferenceRecord{};
-        table.record.confNumber = number;
-        table.record.confName.set(name);
-        table.record.newsPath.set(path);
-        table.record.asciiName.set("NEWS" + std::to_string(number));
-        table.record.ansiName.set("NEWSA" + std::to_string(number));
-        table.record.nextSeq = nextSeq;
-        table.record.layout = layout;
-        table.isNew = true;
-        ASSERT_EQ(table.saveCurrent(), 148);
-    }
-
-    static int16_t nextSeqOf(int16_t number)
-    {
-        ConferenceTable table;
-        EXPECT_EQ(table.findConference(number), 148);
-        return table.record.nextSeq;
+        ConferenceRecord record{};
+        record.confNumber = number;
+        record.confName.set(name);
+        record.newsPath.set(path);
+        record.asciiName.set("NEWS" + std::to_string(number));
+        record.ansiName.set("NEWSA" + std::to_string(number));
+        record.nextSeq = nextSeq;
+        record.layout = layout;
+        ASSERT_EQ(storeConference(record), 148);
     }
 
     // Stores an item as the forms would, answering its record number.
