@@ -17,13 +17,6 @@ start() {
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$crierbox'; echo \"exit=\$?\"; sleep 60"
   waitFor "≡  File  Configure  News" 30
 }
-waitGone() { # text
-  for _ in $(seq 1 50); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows: $1"
-}
 # The colour codes of desktop row 2 (the first under the menu bar): the
 # colour set at its first cell, and nothing else along the row.
 desktopRow() { t capture-pane -e -p -t s | sed -n 2p; }

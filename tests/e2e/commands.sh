@@ -19,14 +19,6 @@ work=$(mktemp -d)
 
 source "$(dirname "$0")/tmux.bash"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-keys() { t send-keys -t s "$@"; }
-waitGone() { # text
-  for _ in $(seq 1 100); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows: $1"
-}
 
 cd "$work"
 mkdir NEWS

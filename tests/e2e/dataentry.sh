@@ -17,16 +17,6 @@ work=$(mktemp -d)
 
 source "$(dirname "$0")/tmux.bash"
 trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-waitGone() { # text
-  for _ in $(seq 1 50); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows: $1"
-}
-keys() { t send-keys -t s "$@"; }
-# Typed text, sent literally.
-type() { t send-keys -t s -l "$1"; }
 
 cd "$work"
 mkdir news1 news2
@@ -38,14 +28,14 @@ waitFor "≡  File  Configure  News" 30
 keys M-o
 waitFor "Conference No..."
 waitFor "Next Seq...     1"
-type "12"; keys Tab
-type "Main Board"; keys Enter
-type "Sam Host"; keys Enter
-type "news1"; keys Enter
+text "12"; keys Tab
+text "Main Board"; keys Enter
+text "Sam Host"; keys Enter
+text "news1"; keys Enter
 keys Down            # Printer Paper
 keys Tab
-type "main"; keys Enter
-type "maing"
+text "main"; keys Enter
+text "maing"
 keys M-s
 waitFor "Conference No...    12"
 
@@ -53,14 +43,14 @@ waitFor "Conference No...    12"
 # the ANSI name to Save, and Enter presses the focused button.
 keys M-a
 waitGone "Conference No...    12"
-type "7"; keys Tab
-type "Second"; keys Tab
-type "Host Two"; keys Tab
-type "news2"; keys Tab
+text "7"; keys Tab
+text "Second"; keys Tab
+text "Host Two"; keys Tab
+text "news2"; keys Tab
 keys Down Down       # Header Format
 keys Tab
-type "two"; keys Enter
-type "twog"; keys Enter
+text "two"; keys Enter
+text "twog"; keys Enter
 keys Enter
 waitFor "Conference No...     7"
 
@@ -74,7 +64,7 @@ waitFor "Second"
 
 # A change, then Next: the question; Yes saves it and shows conference 12.
 keys BTab            # from Save back to the ANSI name
-type "twox"
+text "twox"
 keys M-n
 waitFor "Record has been changed.  Save?"
 keys M-y
@@ -90,7 +80,7 @@ waitGone "Conference No..."
 # The BBS options: the name and the colour codes.
 keys M-b
 waitFor "BBS Options"
-type "Crier Point BBS"
+text "Crier Point BBS"
 keys M-c Down        # Wildcat
 echo "--- the options dialog:"
 screen | sed -n 2,24p

@@ -13,14 +13,6 @@ work=$(mktemp -d)
 
 source "$(dirname "$0")/tmux.bash"
 trap 't kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-keys() { t send-keys -t s "$@"; }
-waitGone() { # text
-  for _ in $(seq 1 50); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the screen still shows: $1"
-}
 state() { od -An -tu2 -j18 -N2 run/CBTEXT.dt | tr -d ' '; }
 
 cd "$work"

@@ -14,8 +14,6 @@ work=$(mktemp -d)
 
 source "$(dirname "$0")/tmux.bash"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-keys() { t send-keys -t s "$@"; }
-text() { t send-keys -t s -l "$1"; }
 # The terminal made W x H, waited out until the program has laid itself
 # out anew: its clock ends the menu bar at the new width (tmux alone only
 # crops or pads what was drawn).

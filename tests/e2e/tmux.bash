@@ -2,6 +2,9 @@
 # tmux session "s" on the server named by $sock (sourced, not a test).
 t() { tmux -L "$sock" "$@"; }
 screen() { t capture-pane -p -t s; }
+keys() { t send-keys -t s "$@"; }
+# Typed text, sent literally.
+text() { t send-keys -t s -l "$1"; }
 fail() {
   echo "FAIL: $*"
   echo "--- screen:"
